@@ -1,0 +1,79 @@
+# The plug-in: JUCE's shared-code target "ZELMO" is the static library that
+# holds the system's code and the JUCE modules; the format targets and the
+# test executables link it.
+
+set (ZELMO_LV2_URI "https://wexaudio.com/plugins/zelmo")
+
+set (zelmo_formats LV2 VST3 Standalone)
+if (APPLE)
+    list (APPEND zelmo_formats AU)
+endif()
+
+juce_add_plugin (ZELMO
+    PRODUCT_NAME "ZELMO"
+    COMPANY_NAME "wexAudio"
+    COMPANY_WEBSITE "https://wexaudio.com"
+    BUNDLE_ID "com.wexaudio.zelmo"
+    PLUGIN_MANUFACTURER_CODE Wexa
+    PLUGIN_CODE Zlmo
+    DESCRIPTION "Saturation and clipping"
+    FORMATS ${zelmo_formats}
+    AU_MAIN_TYPE kAudioUnitType_Effect
+    AU_EXPORT_PREFIX ZELMOAU
+    LV2URI "${ZELMO_LV2_URI}"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    VST3_CATEGORIES Fx Distortion
+    LV2_SHARED_LIBRARY_NAME ZELMO)
+
+# Debian's JUCE drops the LV2URI argument; without this the bundle gets a
+# relative URI that hosts cannot instantiate.
+target_compile_definitions (ZELMO PUBLIC JucePlugin_LV2URI="${ZELMO_LV2_URI}")
+
+file (GLOB_RECURSE zelmo_sources CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/engine/*.cpp"
+    "${CMAKE_SOURCE_DIR}/state/*.cpp"
+    "${CMAKE_SOURCE_DIR}/ui/*.cpp"
+    "${CMAKE_SOURCE_DIR}/editor/*.cpp")
+file (GLOB_RECURSE zelmo_headers CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/engine/*.h"
+    "${CMAKE_SOURCE_DIR}/state/*.h"
+    "${CMAKE_SOURCE_DIR}/ui/*.h"
+    "${CMAKE_SOURCE_DIR}/editor/*.h")
+target_sources (ZELMO PRIVATE ${zelmo_sources} ${zelmo_headers})
+target_include_directories (ZELMO PUBLIC "${CMAKE_SOURCE_DIR}")
+
+# Embedded data: typefaces (fetched by scripts/fetch-fonts.sh), artwork and
+# factory presets. Resource names follow the file names (MontserratBold_ttf).
+set (zelmo_font_files
+    "${CMAKE_SOURCE_DIR}/resources/fonts/MontserratBold.ttf"
+    "${CMAKE_SOURCE_DIR}/resources/fonts/MontserratMedium.ttf"
+    "${CMAKE_SOURCE_DIR}/resources/fonts/MontserratLight.ttf"
+    "${CMAKE_SOURCE_DIR}/resources/fonts/JostBlack.ttf")
+foreach (font IN LISTS zelmo_font_files)
+    if (NOT EXISTS "${font}")
+        message (FATAL_ERROR "${font} is missing: run scripts/setup.sh (or scripts/fetch-fonts.sh) first")
+    endif()
+endforeach()
+file (GLOB_RECURSE zelmo_resource_files CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/resources/images/*.png"
+    "${CMAKE_SOURCE_DIR}/resources/presets/*.wex")
+juce_add_binary_data (ZelmoBinaryData
+    HEADER_NAME BinaryData.h
+    NAMESPACE BinaryData
+    SOURCES ${zelmo_font_files} ${zelmo_resource_files})
+
+target_link_libraries (ZELMO
+    PUBLIC
+        ZelmoBinaryData
+        zelmo_flags
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_extra
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)

@@ -1,0 +1,179 @@
+#include "engine/ZelmoAudioProcessor.h"
+#include "engine/ParameterLayout.h"
+#include "state/PresetStore.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float silenceDb = -100.0f;
+constexpr double maxDelaySeconds = 0.006;
+
+float peakToDb (float peak)
+{
+    return peak <= 1.0e-12f ? silenceDb : juce::jmax (silenceDb, juce::Decibels::gainToDecibels (peak, silenceDb));
+}
+} // namespace
+
+ZelmoAudioProcessor::ZelmoAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "ZELMOParams", createParameterLayout()),
+      rtAsync ([this] { handleAsyncUpdate(); })
+{
+    parameters.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
+
+    // Preset steps (store, folders, legacy copy, factory installation and
+    // the default preset) run here, before any listener exists.
+
+    fetchRawParameterPointers();
+    registerTrackedParameters();
+
+    for (auto& level : outputPeakDb)
+        level.store (silenceDb);
+
+    rtAsync.start (16);
+}
+
+ZelmoAudioProcessor::~ZelmoAudioProcessor()
+{
+    rtAsync.stop();
+    cancelPendingUpdate();
+    changePending.store (false);
+
+    for (auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            parameters.removeParameterListener (id, this);
+}
+
+void ZelmoAudioProcessor::fetchRawParameterPointers()
+{
+    auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id); };
+    bypassOnValue = raw (ParameterIds::bypassOn);
+    outputGainValue = raw (ParameterIds::outputGain);
+    outLowCutFreqValue = raw (ParameterIds::outLowCutFreq);
+    outHighCutFreqValue = raw (ParameterIds::outHighCutFreq);
+    mixValue = raw (ParameterIds::mix);
+    clipModeValue = raw (ParameterIds::clipMode);
+    filterPositionValue = raw (ParameterIds::filterPosition);
+    wetPolarityValue = raw (ParameterIds::wetPolarity);
+    msDelayForPhaseValue = raw (ParameterIds::msDelayForPhase);
+    slamValue = raw (ParameterIds::slam);
+    attitudeValue = raw (ParameterIds::attitude);
+    sculptValue = raw (ParameterIds::sculpt);
+}
+
+void ZelmoAudioProcessor::registerTrackedParameters()
+{
+    for (size_t k = 0; k < trackedParameterIds.size(); ++k)
+        trackedParameterIds[k] = ParameterIds::tracked[k];
+
+    for (size_t k = 0; k < trackedParameterIds.size(); ++k)
+    {
+        trackedParameters[k] = parameters.getParameter (trackedParameterIds[k]);
+        if (trackedParameters[k] != nullptr)
+            parameters.addParameterListener (trackedParameterIds[k], this);
+    }
+}
+
+const juce::String ZelmoAudioProcessor::getName() const { return "ZELMO"; }
+
+void ZelmoAudioProcessor::prepareToPlay (double, int)
+{
+    const juce::ScopedLock sl (stateLock);
+    firstPrepareDone = true;
+}
+
+void ZelmoAudioProcessor::releaseResources() {}
+
+void ZelmoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int ch = 2; ch < numChannels; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto peak = ch < numChannels ? buffer.getMagnitude (ch, 0, numSamples) : 0.0f;
+        outputPeakDb[(size_t) ch].store (peakToDb (std::isfinite (peak) ? peak : 0.0f), std::memory_order_relaxed);
+    }
+    meterSequence.fetch_add (1, std::memory_order_release);
+}
+
+double ZelmoAudioProcessor::getTailLengthSeconds() const { return maxDelaySeconds; }
+bool ZelmoAudioProcessor::acceptsMidi() const { return false; }
+bool ZelmoAudioProcessor::producesMidi() const { return false; }
+bool ZelmoAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* ZelmoAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ZelmoAudioProcessor::hasEditor() const { return true; }
+
+int ZelmoAudioProcessor::getNumPrograms() { return 1; }
+int ZelmoAudioProcessor::getCurrentProgram() { return 0; }
+void ZelmoAudioProcessor::setCurrentProgram (int) {}
+const juce::String ZelmoAudioProcessor::getProgramName (int) { return {}; }
+void ZelmoAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void ZelmoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZelmoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameters.state.getType()))
+            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    firstPrepareDone = true;
+}
+
+bool ZelmoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty())
+        return false;
+
+    const auto& out = layouts.getMainOutputChannelSet();
+    const auto n = out.size();
+    if (n == 0 || n > 2)
+        return false;
+
+    const auto in = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.getMainInputChannelSet();
+    return in == out;
+}
+
+void ZelmoAudioProcessor::setDriveAmount (float value)
+{
+    if (std::isfinite (value))
+        driveAmount.store (juce::jlimit (50.0f, 150.0f, value), std::memory_order_relaxed);
+}
+
+void ZelmoAudioProcessor::setAttitudeMode()
+{
+    attitudeMode.store (! attitudeMode.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void ZelmoAudioProcessor::handleAsyncUpdate() {}
+
+// Any thread, the audio thread included: no lock, no allocation.
+void ZelmoAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    dirtyRecomputePending.store (true, std::memory_order_release);
+    rtAsync.request();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZelmoAudioProcessor();
+}
