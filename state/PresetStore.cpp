@@ -3,6 +3,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/PluginFolders.h"
 #include "state/FactoryPresets.h"
+#include "state/ParameterStateTree.h"
 #include "state/PresetFiles.h"
 
 namespace
@@ -137,7 +138,49 @@ void loadDefaultPreset (const PresetStore& store)
         store.loadPresetFile (file);
 }
 
-bool PresetStore::loadPresetFile (const juce::File&) const
+bool PresetStore::loadPresetFile (const juce::File& file) const
 {
-    return false;
+    using namespace ParameterStateTree;
+
+    if (parameters == nullptr || file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    const auto xml = PresetFiles::readPresetXml (file);
+    if (xml == nullptr || ! isValidParameterXml (*xml, *parameters))
+        return false;
+
+    auto tree = parameterTreeFromXml (*xml);
+    if (! tree.isValid())
+        return false;
+
+    tree.removeProperty (isStateAProperty, nullptr);
+    if (! normaliseParameterTree (tree, *parameters, {}))
+        return false;
+
+    // Nothing live has changed up to here. The file's bypass never reaches
+    // the plug-in: the live value is written over it.
+    if (auto* bypass = parameters->getParameter (ParameterIds::bypassOn))
+        setParamChild (tree, ParameterIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
+
+    juce::Array<juce::ValueTree> nodes;
+    collectParamNodes (tree, nodes);
+
+    for (const auto& node : nodes)
+    {
+        const auto id = node[idProperty].toString().trim();
+        if (id.isEmpty() || id == ParameterIds::bypassOn)
+            continue;
+
+        auto* parameter = parameters->getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        const auto text = node[valueProperty].toString().trim();
+        if (text.isEmpty())
+            continue;
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) text.getDoubleValue()));
+    }
+
+    return true;
 }
