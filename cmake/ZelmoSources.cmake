@@ -77,3 +77,13 @@ target_link_libraries (ZELMO
         juce::juce_gui_extra
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+
+# The test build needs only the LV2 bundle (the real-host checks load it).
+option (ZELMO_ONLY_LV2_FORMAT "Leave the VST3 and Standalone formats out of the default build" OFF)
+if (ZELMO_ONLY_LV2_FORMAT)
+    foreach (format_target ZELMO_VST3 ZELMO_Standalone)
+        if (TARGET ${format_target})
+            set_target_properties (${format_target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        endif()
+    endforeach()
+endif()

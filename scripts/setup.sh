@@ -15,8 +15,13 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     liblilv-dev lilv-utils lv2-dev sordi libsndfile1-dev
-    nodejs npm
 )
+
+# npm fetches the typefaces; a machine may already have Node.js from
+# elsewhere, whose npm Debian's package would conflict with.
+if ! command -v npm > /dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

@@ -20,25 +20,28 @@ TEST (Lv2Bundle, InstantiatesAndPassesAudio)
     ASSERT_EQ (r.exitCode, 0) << r.output;
     ASSERT_EQ (r.audio.getNumChannels(), 2);
     ASSERT_EQ (r.audio.getNumSamples(), input.getNumSamples());
-    EXPECT_GT (r.audio.getMagnitude (0, 0, r.audio.getNumSamples()), 0.05f);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_GT (r.audio.getMagnitude (ch, 0, r.audio.getNumSamples()), 0.05f) << ch;
 }
 
 TEST (Lv2Bundle, DeclaresTwelveParameters)
 {
-    juce::ChildProcess info;
-    const auto bundleParent = juce::File (ZELMO_LV2_BUNDLE).getParentDirectory().getFullPathName();
-    ::setenv ("LV2_PATH", (bundleParent + ":/usr/lib/lv2").toRawUTF8(), 1);
-    ASSERT_TRUE (info.start (juce::StringArray { "lv2info", ZELMO_LV2_URI }));
-    const auto text = info.readAllProcessOutput();
-    info.waitForProcessToFinish (30000);
+    // sordi expands the bundle's Turtle into N-Triples with full URIs.
+    juce::ChildProcess sordi;
+    const auto dsp = juce::File (ZELMO_LV2_BUNDLE).getChildFile ("dsp.ttl");
+    ASSERT_TRUE (dsp.existsAsFile());
+    ASSERT_TRUE (sordi.start (juce::StringArray { "sordi", dsp.getFullPathName() }));
+    const auto triples = sordi.readAllProcessOutput();
+    sordi.waitForProcessToFinish (30000);
 
-    // The parameters live in the bundle's TTL as patch:writable lv2:Parameters.
-    auto ttl = juce::File (ZELMO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
-    if (ttl.isEmpty())
-        for (auto f : juce::File (ZELMO_LV2_BUNDLE).findChildFiles (juce::File::findFiles, false, "*.ttl"))
-            ttl << f.loadFileAsString();
+    const juce::String type = "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/lv2core#Parameter>";
+    int declared = 0;
+    for (auto& line : juce::StringArray::fromLines (triples))
+        if (line.contains (type))
+            ++declared;
+    EXPECT_EQ (declared, 12);
 
     for (auto* id : { "bypassOn", "outputGain", "mix", "outLowCutFreq", "outHighCutFreq", "clipMode", "filterPosition", "wetPolarity", "msDelayForPhase", "slam", "attitude", "sculpt" })
-        EXPECT_TRUE (ttl.contains (juce::String (ZELMO_LV2_URI) + ":" + id)) << id;
+        EXPECT_TRUE (triples.contains ("<" + juce::String (ZELMO_LV2_URI) + ":" + id + "> " + type)) << id;
 }
 } // namespace

@@ -34,7 +34,16 @@ Render render (const juce::AudioBuffer<float>& input, double sampleRate, const s
     auto folder = testenv::makeScratchFolder ("lv2render");
     auto in = folder.getChildFile ("in.wav");
     auto out = folder.getChildFile ("out.wav");
-    if (! writeWav (in, input, sampleRate))
+
+    // The host renders whole blocks only: pad with silence, trim afterwards.
+    const auto length = input.getNumSamples();
+    const auto padded = (length + blockSize - 1) / blockSize * blockSize;
+    juce::AudioBuffer<float> source (input.getNumChannels(), padded);
+    source.clear();
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        source.copyFrom (ch, 0, input, ch, 0, length);
+
+    if (! writeWav (in, source, sampleRate))
         return result;
 
     juce::StringArray args { ZELMO_LV2HOST, "-b", juce::String (blockSize), "-r", "1", "-w", "0", "-q" };
@@ -53,7 +62,11 @@ Render render (const juce::AudioBuffer<float>& input, double sampleRate, const s
     process.waitForProcessToFinish (60000);
     result.exitCode = (int) process.getExitCode();
     if (result.exitCode == 0)
+    {
         result.audio = readWav (out);
+        if (result.audio.getNumSamples() >= length)
+            result.audio.setSize (result.audio.getNumChannels(), length, true);
+    }
     return result;
 }
 } // namespace lv2

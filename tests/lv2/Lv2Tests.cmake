@@ -1,5 +1,8 @@
 # The offline LV2 host lives beside the project checkout (shared tools).
-set (ZELMO_LV2HOST_SOURCE "${CMAKE_SOURCE_DIR}/../shared/tools/lv2host.c" CACHE FILEPATH "Offline LV2 host source")
+find_file (ZELMO_LV2HOST_SOURCE lv2host.c
+    PATHS "${CMAKE_SOURCE_DIR}/../shared/tools" "${CMAKE_SOURCE_DIR}/../../shared/tools"
+    NO_DEFAULT_PATH
+    DOC "Offline LV2 host source")
 
 find_package (PkgConfig)
 if (PkgConfig_FOUND)
@@ -7,7 +10,7 @@ if (PkgConfig_FOUND)
     pkg_check_modules (SNDFILE IMPORTED_TARGET sndfile)
 endif()
 
-if (NOT EXISTS "${ZELMO_LV2HOST_SOURCE}" OR NOT LILV_FOUND OR NOT SNDFILE_FOUND)
+if (NOT ZELMO_LV2HOST_SOURCE OR NOT LILV_FOUND OR NOT SNDFILE_FOUND)
     message (STATUS "LV2 host checks disabled (no lv2host.c, lilv or sndfile)")
     return()
 endif()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testenv
+{
+// A mouse event at a point of the component, as JUCE would deliver it to it.
+juce::MouseEvent makeMouseEvent (juce::Component& component,
+                                 juce::Point<float> position,
+                                 juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
+                                 int numberOfClicks = 1);
+} // namespace testenv
