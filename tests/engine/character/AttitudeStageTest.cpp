@@ -57,8 +57,8 @@ TEST_F (AttitudeFixture, AtZeroPassesSamplesBitExactInBothVariants)
     {
         SCOPED_TRACE (mode);
         prepareAt (0.0f, mode);
-        const auto left = stagetest::sine (440.0, sampleRate, 4800, 3.0f);
-        const auto right = stagetest::sine (5500.0, sampleRate, 4800, 0.25f);
+        const auto left = stagetest::channel (signals::sine (1, 4800, sampleRate, 440.0, 3.0f), 0);
+        const auto right = stagetest::channel (signals::sine (1, 4800, sampleRate, 5500.0, 0.25f), 0);
         auto buffer = stagetest::bufferOf (left, &right);
         stagetest::runPerSample (stage, ramp, buffer, 0, 4800);
         EXPECT_EQ (stagetest::channel (buffer, 0), left);
@@ -119,14 +119,14 @@ TEST_F (AttitudeFixture, EqualisedVariantSmallSignalFollowsTheDynamicEq)
         {
             SCOPED_TRACE (juce::String (amount) + " at " + juce::String (f) + " Hz");
             prepareAt (amount, false);
-            auto buffer = stagetest::bufferOf (stagetest::sine (f, sampleRate, 96000, 1.0e-4f));
+            auto buffer = signals::sine (1, 96000, sampleRate, f, 1.0e-4f);
             stagetest::runPerSample (stage, ramp, buffer, 0, 96000);
 
             const auto c = (double) amount;
             const auto band1 = stagetest::response (stagetest::peakDesign (sampleRate, 1500.0f, 0.707f, 4.0 * c), f, sampleRate);
             const auto band2 = stagetest::response (stagetest::peakDesign (sampleRate, 5500.0f, 3.0f, -2.0 * c), f, sampleRate);
             const auto expected = std::abs (band2 * ((1.0 - c) + c * (1.0 + 16.0 * c) * band1)) * db (-17.0 * c);
-            const auto measured = stagetest::amplitudeAt (stagetest::channel (buffer, 0), f, sampleRate, 48000, 48000) / 1.0e-4;
+            const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, f, 48000, 48000) / 1.0e-4;
             EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.02);
         }
 }

@@ -40,12 +40,12 @@ TEST (ColourStage, SmallSignalGainIsTheTrimsTimesRootDriveWithTheBump)
         stage.prepare (sampleRate);
 
         const auto n = (int) sampleRate * 2;
-        auto buffer = stagetest::bufferOf (stagetest::sine (c.frequency, sampleRate, n, 1.0e-4f));
+        auto buffer = signals::sine (1, n, sampleRate, c.frequency, 1.0e-4f);
         stage.process (buffer, 1, c.percent);
 
         const auto drive = (double) ColourStage::driveFor (c.percent);
         const auto expected = 0.966051 * std::sqrt (drive) * 0.831764 * std::abs (stagetest::response (bump, c.frequency, sampleRate));
-        const auto measured = stagetest::amplitudeAt (stagetest::channel (buffer, 0), c.frequency, sampleRate, n / 2, n / 2) / 1.0e-4;
+        const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, c.frequency, n / 2, n / 2) / 1.0e-4;
         EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.01);
     }
 
@@ -76,7 +76,7 @@ TEST (ColourStage, ClipsLoudInputAndTreatsBothChannelsAlike)
     stage.prepare (sampleRate);
 
     const auto n = 4800;
-    const auto loud = stagetest::sine (1000.0, sampleRate, n, 16.0f);
+    const auto loud = stagetest::channel (signals::sine (1, n, sampleRate, 1000.0, 16.0f), 0);
     auto buffer = stagetest::bufferOf (loud, &loud);
     stage.process (buffer, 2, 90.0f);
 

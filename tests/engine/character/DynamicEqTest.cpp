@@ -9,10 +9,10 @@ double bandGainDb (FilterPair& pair, double frequency, double sampleRate)
 {
     resetFilterPair (pair);
     const auto n = (int) sampleRate * 2;
-    auto x = stagetest::sine (frequency, sampleRate, n, 0.1f);
-    for (auto& sample : x)
-        sample = pair.filters[0].processSample (sample);
-    return stagetest::toDb (stagetest::amplitudeAt (x, frequency, sampleRate, n / 2, n / 2) / 0.1);
+    auto x = signals::sine (1, n, sampleRate, frequency, 0.1f);
+    for (int i = 0; i < n; ++i)
+        x.setSample (0, i, pair.filters[0].processSample (x.getSample (0, i)));
+    return stagetest::toDb (signals::goertzelMagnitude (x, 0, sampleRate, frequency, n / 2, n / 2) / 0.1);
 }
 
 TEST (DynamicEq, BandsFollowTheControl)

@@ -23,11 +23,10 @@ struct SculptFixture : ::testing::Test
         stage.beginBlock (ramp);
     }
 
-    std::vector<float> render (const std::vector<float>& input)
+    juce::AudioBuffer<float> render (juce::AudioBuffer<float> buffer)
     {
-        auto buffer = stagetest::bufferOf (input);
         stagetest::runPerSample (stage, ramp, buffer, 0, buffer.getNumSamples());
-        return stagetest::channel (buffer, 0);
+        return buffer;
     }
 
     SculptStage stage;
@@ -37,8 +36,8 @@ struct SculptFixture : ::testing::Test
 TEST_F (SculptFixture, AtZeroPassesSamplesBitExact)
 {
     prepareAt (0.0f);
-    const auto left = stagetest::sine (40.0, sampleRate, 4800, 3.0f);
-    const auto right = stagetest::sine (5000.0, sampleRate, 4800, 0.25f);
+    const auto left = stagetest::channel (signals::sine (1, 4800, sampleRate, 40.0, 3.0f), 0);
+    const auto right = stagetest::channel (signals::sine (1, 4800, sampleRate, 5000.0, 0.25f), 0);
     auto buffer = stagetest::bufferOf (left, &right);
     stagetest::runPerSample (stage, ramp, buffer, 0, 4800);
     EXPECT_EQ (stagetest::channel (buffer, 0), left);
@@ -55,7 +54,7 @@ TEST_F (SculptFixture, SmallSignalBoostsSitAtTheirFrequencies)
         {
             SCOPED_TRACE (juce::String (amount) + " at " + juce::String (f) + " Hz");
             prepareAt (amount);
-            const auto out = render (stagetest::sine (f, sampleRate, 96000, 1.0e-4f));
+            const auto out = render (signals::sine (1, 96000, sampleRate, f, 1.0e-4f));
 
             // Small signals: the low band gains G - 1 on top of the dry path,
             // then the 65 Hz peak, the 71 Hz and 5 kHz peaks blended by c,
@@ -69,7 +68,7 @@ TEST_F (SculptFixture, SmallSignalBoostsSitAtTheirFrequencies)
             const auto b = m * (1.0 + c * (p65 - 1.0));
             const auto expected = std::abs (b * (1.0 + c * (p71 * p5k - 1.0))) * db (-13.5 * c);
 
-            const auto measured = stagetest::amplitudeAt (out, f, sampleRate, 48000, 48000) / 1.0e-4;
+            const auto measured = signals::goertzelMagnitude (out, 0, sampleRate, f, 48000, 48000) / 1.0e-4;
             EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.02);
         }
 }
@@ -80,9 +79,9 @@ TEST_F (SculptFixture, SaturatesOnlyTheLowBand)
     const auto thirdHarmonicDb = [this] (double f)
     {
         prepareAt (1.0f);
-        const auto out = render (stagetest::sine (f, sampleRate, 96000, 1.0f));
-        return stagetest::toDb (stagetest::amplitudeAt (out, 3.0 * f, sampleRate, 48000, 48000)
-                                / stagetest::amplitudeAt (out, f, sampleRate, 48000, 48000));
+        const auto out = render (signals::sine (1, 96000, sampleRate, f, 1.0f));
+        return stagetest::toDb (signals::goertzelMagnitude (out, 0, sampleRate, 3.0 * f, 48000, 48000)
+                                / signals::goertzelMagnitude (out, 0, sampleRate, f, 48000, 48000));
     };
 
     EXPECT_GT (thirdHarmonicDb (40.0), -30.0);
@@ -96,8 +95,8 @@ TEST_F (SculptFixture, LowBandIsFullyInAtNinetyFivePercent)
     const auto lowGain = [this] (float amount)
     {
         prepareAt (amount);
-        const auto out = render (stagetest::sine (30.0, sampleRate, 96000, 1.0e-4f));
-        return stagetest::amplitudeAt (out, 30.0, sampleRate, 48000, 48000) / 1.0e-4;
+        const auto out = render (signals::sine (1, 96000, sampleRate, 30.0, 1.0e-4f));
+        return signals::goertzelMagnitude (out, 0, sampleRate, 30.0, 48000, 48000) / 1.0e-4;
     };
     using D = juce::dsp::IIR::ArrayCoefficients<float>;
     const auto lowPass = D::makeLowPass (sampleRate, 150.0f);
@@ -116,17 +115,13 @@ TEST_F (SculptFixture, LowBandIsFullyInAtNinetyFivePercent)
 TEST_F (SculptFixture, FiltersStayBelowNyquistAtEightKilohertz)
 {
     prepareAt (1.0f, 8000.0);
-    std::vector<float> impulse (16000, 0.0f);
-    impulse[0] = 1.0f;
-    const auto out = render (impulse);
-    for (const auto sample : out)
-        ASSERT_TRUE (std::isfinite (sample));
+    EXPECT_TRUE (signals::allFinite (render (signals::impulse (1, 16000))));
 
     // The 5 kHz boost sits at fmax = 3600 Hz.
     prepareAt (1.0f, 8000.0);
-    const auto tone = render (stagetest::sine (3600.0, 8000.0, 16000, 1.0e-4f));
+    const auto tone = render (signals::sine (1, 16000, 8000.0, 3600.0, 1.0e-4f));
     const auto p3600 = stagetest::response (stagetest::peakDesign (8000.0, 3600.0f, 0.3f, 12.0), 3600.0, 8000.0);
-    EXPECT_NEAR (stagetest::toDb (stagetest::amplitudeAt (tone, 3600.0, 8000.0, 8000, 8000) / 1.0e-4),
+    EXPECT_NEAR (stagetest::toDb (signals::goertzelMagnitude (tone, 0, 8000.0, 3600.0, 8000, 8000) / 1.0e-4),
                  stagetest::toDb (std::abs (p3600) * db (-13.5)), 0.3);
 }
 } // namespace

@@ -80,8 +80,8 @@ struct SlamFixture : ::testing::Test
 TEST_F (SlamFixture, AtZeroPassesSamplesBitExactAndKeepsTheDetectorAtRest)
 {
     prepareAt (0.0f);
-    const auto left = stagetest::sine (440.0, sampleRate, 4800, 3.0f);
-    const auto right = stagetest::sine (97.0, sampleRate, 4800, 0.25f);
+    const auto left = stagetest::channel (signals::sine (1, 4800, sampleRate, 440.0, 3.0f), 0);
+    const auto right = stagetest::channel (signals::sine (1, 4800, sampleRate, 97.0, 0.25f), 0);
     auto buffer = stagetest::bufferOf (left, &right);
     run (buffer);
 
@@ -134,13 +134,13 @@ TEST_F (SlamFixture, QuietSineGetsTheMakeUpGainOfTheLinearPath)
             SCOPED_TRACE (juce::String (level) + " dB at " + juce::String (f) + " Hz");
             prepareAt (1.0f);
             const auto amplitude = (float) std::pow (10.0, level / 20.0);
-            auto buffer = stagetest::bufferOf (stagetest::sine (f, sampleRate, 96000, amplitude));
+            auto buffer = signals::sine (1, 96000, sampleRate, f, amplitude);
             run (buffer);
 
             // Both saturators are linear for small signals (slopes 1.24 and
             // 1.5); then +18 dB make-up, -5 dB and -1.5 dB.
             const auto expected = std::abs (preEmphasis (f) * postEmphasis (f)) * 1.24 * 1.5 * std::pow (10.0, (18.0 - 5.0 - 1.5) / 20.0);
-            const auto measured = stagetest::amplitudeAt (stagetest::channel (buffer, 0), f, sampleRate, 48000, 48000) / amplitude;
+            const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, f, 48000, 48000) / amplitude;
             EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.02);
         }
 }
@@ -151,9 +151,9 @@ TEST_F (SlamFixture, SineAboveThresholdIsCompressedFourToOne)
     {
         prepareAt (1.0f);
         const auto amplitude = (float) std::pow (10.0, level / 20.0);
-        auto buffer = stagetest::bufferOf (stagetest::sine (1000.0, sampleRate, 96000, amplitude));
+        auto buffer = signals::sine (1, 96000, sampleRate, 1000.0, amplitude);
         run (buffer);
-        return stagetest::toDb (stagetest::amplitudeAt (stagetest::channel (buffer, 0), 1000.0, sampleRate, 48000, 48000));
+        return stagetest::toDb (signals::goertzelMagnitude (buffer, 0, sampleRate, 1000.0, 48000, 48000));
     };
 
     // Below the threshold: 10 dB in, 10 dB out.
@@ -198,7 +198,7 @@ TEST_F (SlamFixture, EnvelopeAndGainRecoverWithTenMilliseconds)
     prepareAt (1.0f);
     // A 1 kHz burst that ends after a whole number of periods: the emphasis
     // filters barely ring there, so the detector's input stops with it.
-    auto signal = stagetest::sine (1000.0, sampleRate, 48000, 0.8f);
+    auto signal = stagetest::channel (signals::sine (1, 48000, sampleRate, 1000.0, 0.8f), 0);
     signal.resize (48000 * 2, 0.0f);
     auto buffer = stagetest::bufferOf (signal);
     StageChannels channels { buffer.getWritePointer (0), nullptr, 1 };
@@ -227,8 +227,8 @@ TEST_F (SlamFixture, EnvelopeAndGainRecoverWithTenMilliseconds)
 TEST_F (SlamFixture, DetectorIsSharedByBothChannels)
 {
     prepareAt (1.0f);
-    const auto loud = stagetest::sine (1000.0, sampleRate, 9600, 0.5f);
-    const auto quiet = stagetest::sine (1000.0, sampleRate, 9600, 0.001f);
+    const auto loud = stagetest::channel (signals::sine (1, 9600, sampleRate, 1000.0, 0.5f), 0);
+    const auto quiet = stagetest::channel (signals::sine (1, 9600, sampleRate, 1000.0, 0.001f), 0);
     auto stereo = stagetest::bufferOf (loud, &quiet);
     run (stereo);
 
@@ -240,8 +240,8 @@ TEST_F (SlamFixture, DetectorIsSharedByBothChannels)
     auto mono = stagetest::bufferOf (quiet);
     stagetest::runPerSample (alone, aloneRamp, mono, 0, 9600);
 
-    const auto stereoQuiet = stagetest::amplitudeAt (stagetest::channel (stereo, 1), 1000.0, sampleRate, 4800, 4800);
-    const auto monoQuiet = stagetest::amplitudeAt (stagetest::channel (mono, 0), 1000.0, sampleRate, 4800, 4800);
+    const auto stereoQuiet = signals::goertzelMagnitude (stereo, 1, sampleRate, 1000.0, 4800, 4800);
+    const auto monoQuiet = signals::goertzelMagnitude (mono, 0, sampleRate, 1000.0, 4800, 4800);
     EXPECT_LT (stagetest::toDb (stereoQuiet / monoQuiet), -10.0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/character/StageRamp.h"
+#include "tests/support/Signals.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -14,32 +15,6 @@
 // what they rendered.
 namespace stagetest
 {
-inline std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude)
-{
-    std::vector<float> out ((size_t) numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        out[(size_t) i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
-    return out;
-}
-
-// Amplitude of the component at frequency over samples [start, start + length)
-// (a Goertzel filter; the window should hold a whole number of periods).
-inline double amplitudeAt (const std::vector<float>& x, double frequency, double sampleRate, int start, int length)
-{
-    const auto w = juce::MathConstants<double>::twoPi * frequency / sampleRate;
-    const auto coeff = 2.0 * std::cos (w);
-    double s1 = 0.0, s2 = 0.0;
-    for (int i = start; i < start + length; ++i)
-    {
-        const auto s0 = x[(size_t) i] + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const auto re = s1 - s2 * std::cos (w);
-    const auto im = s2 * std::sin (w);
-    return 2.0 * std::sqrt (re * re + im * im) / length;
-}
-
 inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
 
 // Frequency response of a framework biquad design, for analytic expectations.
