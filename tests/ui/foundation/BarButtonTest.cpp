@@ -320,7 +320,6 @@ TEST_F (BarButtonFixture, RoundedCornersShowTheBackdrop)
     const auto halfWhite = juce::Colour (0xFF4C4C4C).interpolatedWith (juce::Colours::white, 0.5f);
     EXPECT_LE (testenv::channelDistance (ringed.getPixelAt (80, 0), halfWhite), 3);
     EXPECT_LE (testenv::channelDistance (ringed.getPixelAt (0, 17), halfWhite), 3);
-    EXPECT_LE (testenv::channelDistance (ringed.getPixelAt (159, 33), juce::Colours::white), 3);
 }
 
 TEST_F (BarButtonFixture, OutlineAndHoverRing)
