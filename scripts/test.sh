@@ -22,8 +22,9 @@ export HOME="$build_home" XDG_CONFIG_HOME="$build_home/.config"
 export CCACHE_DIR="${CCACHE_DIR:-${SUDO_HOME:-/root}/.cache/ccache}"
 
 build="$root/build/test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; exit 1; }
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON > "$build/configure.log" 2>&1 \
+    || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs"
 
 status=0

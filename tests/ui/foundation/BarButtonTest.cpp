@@ -2,7 +2,7 @@
 #include "ui/foundation/FontFactories.h"
 
 #include "tests/support/ImageChecks.h"
-#include "tests/support/ManualClock.h"
+#include "tests/support/ManualUiClock.h"
 #include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,17 @@ namespace
 {
 const juce::Colour backdrop (0xFF0000FF);
 
+// A left press and release in the middle of the component.
+void clickOn (juce::Component& component)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    component.mouseDown (testenv::makeMouseEvent (component, centre));
+    component.mouseUp (testenv::makeMouseEvent (component, centre, {}));
+}
+
 struct BarButtonFixture : public ::testing::Test
 {
-    testenv::ManualClock clock;
+    testenv::ManualUiClock clock;
     BarButton button { "Preset", makeMediumFont (16.0f) };
     int clicks = 0;
 
@@ -24,8 +32,8 @@ struct BarButtonFixture : public ::testing::Test
         button.onClick = [this] { ++clicks; };
     }
 
-    void enter() { button.mouseEnter (testenv::mouseEventFor (button, { 20.0f, 10.0f }, {})); }
-    void exit() { button.mouseExit (testenv::mouseEventFor (button, { 200.0f, 10.0f }, {})); }
+    void enter() { button.mouseEnter (testenv::makeMouseEvent (button, { 20.0f, 10.0f }, {})); }
+    void exit() { button.mouseExit (testenv::makeMouseEvent (button, { 200.0f, 10.0f }, {})); }
 
     // Runs the hover timer's ticks up to `ms` after now.
     void runFor (juce::uint32 ms)
@@ -127,7 +135,7 @@ TEST_F (BarButtonFixture, ReversedFadeContinuesFromTheCurrentLevel)
 
 TEST_F (BarButtonFixture, FadeSurvivesTheClockWrapping)
 {
-    testenv::ManualClock nearWrap (0xFFFFFFF0u);
+    testenv::ManualUiClock nearWrap (0xFFFFFFF0u);
     enter();
     nearWrap.advance (50); // wraps past zero
     button.timerCallback();
@@ -151,7 +159,7 @@ TEST_F (BarButtonFixture, MenuHoverLockKeepsTheHighlightOnExit)
 
 TEST_F (BarButtonFixture, LeftClickClicksAndLightsTheHover)
 {
-    testenv::clickOn (button);
+    clickOn (button);
     EXPECT_EQ (clicks, 1);
     EXPECT_TRUE (button.isHoverFadeRunning());
 }
@@ -180,17 +188,17 @@ TEST_F (BarButtonFixture, RightAndCtrlPressesReportInsteadOfClicking)
         };
 
         const auto centre = button.getLocalBounds().getCentre().toFloat();
-        button.mouseDown (testenv::mouseEventFor (button, centre, c.mods));
+        button.mouseDown (testenv::makeMouseEvent (button, centre, c.mods));
         EXPECT_EQ (reports, 1);
         EXPECT_EQ (clicks, 0);
         EXPECT_TRUE (button.isHoverFadeRunning());
 
-        button.mouseUp (testenv::mouseEventFor (button, centre, c.mods.withoutMouseButtons()));
+        button.mouseUp (testenv::makeMouseEvent (button, centre, c.mods.withoutMouseButtons()));
         EXPECT_EQ (clicks, 0);
         EXPECT_EQ (reports, 1);
 
         // The next plain click is an ordinary click again.
-        testenv::clickOn (button);
+        clickOn (button);
         EXPECT_EQ (clicks, 1);
     }
 }
@@ -198,8 +206,8 @@ TEST_F (BarButtonFixture, RightAndCtrlPressesReportInsteadOfClicking)
 TEST_F (BarButtonFixture, RightPressWithoutHandlerOnlyLightsTheHover)
 {
     const auto centre = button.getLocalBounds().getCentre().toFloat();
-    button.mouseDown (testenv::mouseEventFor (button, centre, juce::ModifierKeys::rightButtonModifier));
-    button.mouseUp (testenv::mouseEventFor (button, centre, {}));
+    button.mouseDown (testenv::makeMouseEvent (button, centre, juce::ModifierKeys::rightButtonModifier));
+    button.mouseUp (testenv::makeMouseEvent (button, centre, {}));
     EXPECT_EQ (clicks, 0);
     runFor (260);
     EXPECT_FLOAT_EQ (button.getHoverLevel(), 1.0f);
@@ -254,7 +262,7 @@ TEST_F (BarButtonFixture, LooksChooseFillAndTextColours)
 
         if (c.hoverMs > 0)
         {
-            b.mouseEnter (testenv::mouseEventFor (b, {}, {}));
+            b.mouseEnter (testenv::makeMouseEvent (b, {}, {}));
             clock.advance ((juce::uint32) c.hoverMs);
             b.timerCallback();
         }
