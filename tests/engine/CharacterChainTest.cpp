@@ -12,6 +12,11 @@ std::vector<float> coefficientsOf (const FilterPair& pair)
     return { pair.coefficients->coefficients.begin(), pair.coefficients->coefficients.end() };
 }
 
+std::vector<float> coefficientsOf (const StageFilter& filter)
+{
+    return coefficientsOf (filter.pair);
+}
+
 // Drives the character stages block by block the way the chain does.
 struct StagesRunner
 {
@@ -134,6 +139,54 @@ TEST (CharacterChain, StagesAtZeroLeaveTheSamplesOfTheLoopBitExact)
     }
 }
 
+TEST (CharacterChain, BlockLoopGivesTheSameBitsAsTheSampleBySampleOrder)
+{
+    // Amounts that rest, start, stop and reverse across blocks of several
+    // lengths, in both variants, mono and stereo.
+    const float amounts[][3] = { { 0.0f, 0.0f, 0.0f }, { 1.0f, 0.6f, 0.3f }, { 1.0f, 0.6f, 0.3f }, { 0.2f, 1.0f, 0.0f },
+                                 { 0.2f, 0.0f, 1.0f }, { 0.0f, 0.0f, 0.97f }, { 0.5f, 0.5f, 0.5f } };
+    const int blockSizes[] = { 1, 37, 480, 960, 2048 };
+
+    for (const auto mode : { true, false })
+        for (const auto numChannels : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String ((int) mode) + " / " + juce::String (numChannels));
+            CharacterStages perSample, perBlock;
+            perSample.prepare (44100.0, 0.0f, 0.0f, 0.0f);
+            perBlock.prepare (44100.0, 0.0f, 0.0f, 0.0f);
+            AntiAliasLowPass antiAliasA, antiAliasB;
+
+            auto seed = 20;
+            for (const auto& a : amounts)
+                for (const auto blockSize : blockSizes)
+                {
+                    auto input = signals::noise (numChannels, blockSize, 1.5f, seed++);
+                    auto expected = input;
+                    auto actual = input;
+
+                    perSample.setTargets (a[0], a[1], a[2]);
+                    perSample.updateDynamicEq (a[1], 44100.0f, antiAliasA);
+                    perSample.beginSampleLoop (expected, numChannels, mode);
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        perSample.processSlamStage (expected, i);
+                        perSample.processAttitudeStage (expected, i);
+                        perSample.processSculptStage (expected, i);
+                    }
+
+                    perBlock.setTargets (a[0], a[1], a[2]);
+                    perBlock.updateDynamicEq (a[1], 44100.0f, antiAliasB);
+                    perBlock.beginSampleLoop (actual, numChannels, mode);
+                    perBlock.processSampleLoop (blockSize);
+
+                    ASSERT_TRUE (signals::bitIdentical (actual, expected)) << blockSize;
+                }
+
+            EXPECT_EQ (perBlock.slam.slamEnvelope, perSample.slam.slamEnvelope);
+            EXPECT_EQ (perBlock.slam.slamGain, perSample.slam.slamGain);
+        }
+}
+
 TEST (CharacterChain, RampsAdvanceOneStepPerSampleAndStagesSwitchOffAtRest)
 {
     CharacterStages stages;
@@ -202,9 +255,9 @@ TEST (CharacterChain, RateChangeWithoutPrepareRedesignsOnlyTheRateDependentFilte
                                   std::pair { &stages.sculpt.sculptPeak71, &fresh.sculpt.sculptPeak71 },
                                   std::pair { &stages.sculpt.sculptPeak5000, &fresh.sculpt.sculptPeak5000 },
                                   std::pair { &stages.attitude.dynamicEq.dynamicEqPeak1500, &fresh.attitude.dynamicEq.dynamicEqPeak1500 },
-                                  std::pair { &stages.attitude.dynamicEq.dynamicEqPeak5500, &fresh.attitude.dynamicEq.dynamicEqPeak5500 },
-                                  std::pair { &antiAlias.filters, &freshAntiAlias.filters } })
+                                  std::pair { &stages.attitude.dynamicEq.dynamicEqPeak5500, &fresh.attitude.dynamicEq.dynamicEqPeak5500 } })
         EXPECT_EQ (coefficientsOf (*now), coefficientsOf (*expected));
+    EXPECT_EQ (coefficientsOf (antiAlias.filters), coefficientsOf (freshAntiAlias.filters));
 
     EXPECT_EQ (coefficientsOf (stages.colour.colourPeak90), colourBefore);
     EXPECT_EQ (coefficientsOf (stages.slam.slamHighShelf10k), slamBefore);
@@ -234,9 +287,9 @@ TEST (CharacterChain, DynamicEqFollowsAttitudeInBlockSteps)
         EXPECT_NEAR (stages.getDynamicEqLastControl(), control, 1.0e-5f);
 
         const auto& eq = stages.attitude.dynamicEq;
-        EXPECT_NEAR (juce::Decibels::gainToDecibels (eq.dynamicEqPeak1500.coefficients->getMagnitudeForFrequency (1500.0, 48000.0)),
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (eq.dynamicEqPeak1500.pair.coefficients->getMagnitudeForFrequency (1500.0, 48000.0)),
                      4.0 * control, 0.01);
-        EXPECT_NEAR (juce::Decibels::gainToDecibels (eq.dynamicEqPeak5500.coefficients->getMagnitudeForFrequency (5500.0, 48000.0)),
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (eq.dynamicEqPeak5500.pair.coefficients->getMagnitudeForFrequency (5500.0, 48000.0)),
                      -2.0 * control, 0.01);
     }
 }
