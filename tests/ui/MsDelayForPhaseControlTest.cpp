@@ -424,7 +424,7 @@ TEST_F (DelayControlTest, DestroyingDuringAGestureEndsIt)
                                  [this] { parameter.begin(); },
                                  [this] { parameter.end(); });
             if (useWheel)
-                doomed.mouseWheelMove (testenv::makeMouseEvent (doomed, {}, {}), { 0.0f, 1.0f, false, false, false });
+                doomed.mouseWheelMove (testenv::makeMouseEvent (doomed, {}, juce::ModifierKeys()), { 0.0f, 1.0f, false, false, false });
             else
                 doomed.mouseDown (testenv::makeMouseEvent (doomed, {}));
             EXPECT_EQ (parameter.openGestures, 1);
