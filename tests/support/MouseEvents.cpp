@@ -38,10 +38,10 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
     return makeEvent (component, position, position, modifiers, numberOfClicks, false);
 }
 
-juce::MouseEvent makeMouseEvent (juce::Component& component,
-                                 juce::Point<float> position,
-                                 juce::Point<float> mouseDownPosition,
-                                 juce::ModifierKeys modifiers)
+juce::MouseEvent makeDragEvent (juce::Component& component,
+                                juce::Point<float> position,
+                                juce::Point<float> mouseDownPosition,
+                                juce::ModifierKeys modifiers)
 {
     return makeEvent (component, position, mouseDownPosition, modifiers, 1, position != mouseDownPosition);
 }

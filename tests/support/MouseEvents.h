@@ -11,8 +11,8 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
                                  int numberOfClicks = 1);
 
 // A drag or release event of a gesture that was pressed at mouseDownPosition.
-juce::MouseEvent makeMouseEvent (juce::Component& component,
-                                 juce::Point<float> position,
-                                 juce::Point<float> mouseDownPosition,
-                                 juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
+juce::MouseEvent makeDragEvent (juce::Component& component,
+                                juce::Point<float> position,
+                                juce::Point<float> mouseDownPosition,
+                                juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
 } // namespace testenv

@@ -39,7 +39,7 @@ protected:
 
     void release (juce::Point<float> p, juce::Point<float> down)
     {
-        slider.mouseUp (testenv::makeMouseEvent (slider, p, down));
+        slider.mouseUp (testenv::makeDragEvent (slider, p, down));
     }
 
     void tick (juce::uint32 ms)
@@ -160,13 +160,13 @@ TEST_F (InteractiveSliderTest, ShiftMakesTheDragFinerAtTheNextMove)
     press (down, Mods::leftButtonModifier | Mods::shiftModifier);
     EXPECT_EQ (slider.getMouseDragSensitivity(), 4000);
 
-    slider.mouseDrag (testenv::makeMouseEvent (slider, { 60.0f, 90.0f }, down, Mods (Mods::leftButtonModifier | Mods::shiftModifier)));
+    slider.mouseDrag (testenv::makeDragEvent (slider, { 60.0f, 90.0f }, down, Mods (Mods::leftButtonModifier | Mods::shiftModifier)));
     EXPECT_EQ (slider.getMouseDragSensitivity(), 4000);
     EXPECT_NEAR (slider.getValue(), 10.0 / 4000.0, 1e-9);
 
     // Shift released mid-drag: from the next move the travel since the press
     // counts at 500 px for the full range.
-    slider.mouseDrag (testenv::makeMouseEvent (slider, { 60.0f, 80.0f }, down));
+    slider.mouseDrag (testenv::makeDragEvent (slider, { 60.0f, 80.0f }, down));
     EXPECT_EQ (slider.getMouseDragSensitivity(), 500);
     EXPECT_NEAR (slider.getValue(), 20.0 / 500.0, 1e-9);
     release ({ 60.0f, 80.0f }, down);
@@ -178,7 +178,7 @@ TEST_F (InteractiveSliderTest, DisabledSliderIgnoresDrags)
     parent.addAndMakeVisible (slider);
     parent.setEnabled (false);
     const juce::Point<float> down { 60.0f, 100.0f };
-    slider.mouseDrag (testenv::makeMouseEvent (slider, { 60.0f, 50.0f }, down));
+    slider.mouseDrag (testenv::makeDragEvent (slider, { 60.0f, 50.0f }, down));
     EXPECT_EQ (slider.getValue(), 0.0);
     parent.removeChildComponent (&slider);
 }
