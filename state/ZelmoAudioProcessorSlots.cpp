@@ -105,16 +105,19 @@ bool ZelmoAudioProcessor::applySlotToParameters (const juce::MemoryBlock& blob)
     keepOnlyUsableEntries (tree, parameters);
 
     // The bypass belongs to the plug-in, not to a slot: the live entry travels
-    // into the applied state so that applying never moves it.
+    // into the applied state so that applying never moves it. JUCE 7's
+    // replaceState also resets a parameter without an entry to its default;
+    // such a parameter keeps its live value instead.
     const auto live = parameters.copyState();
     removeParamChildrenWithId (tree, "bypassOn");
     for (const auto& child : live)
     {
-        if (child.hasType (ParameterStateTree::paramType) && child.getProperty (ParameterStateTree::idProperty).toString() == "bypassOn")
-        {
+        if (! child.hasType (ParameterStateTree::paramType))
+            continue;
+
+        const auto id = child.getProperty (ParameterStateTree::idProperty).toString();
+        if (id == "bypassOn" || ! tree.getChildWithProperty (ParameterStateTree::idProperty, id).isValid())
             tree.appendChild (child.createCopy(), nullptr);
-            break;
-        }
     }
 
     // Calls the parameter listeners synchronously on this thread.
