@@ -7,12 +7,6 @@
 namespace
 {
 constexpr float silenceDb = -100.0f;
-constexpr double maxDelaySeconds = 0.006;
-
-float peakToDb (float peak)
-{
-    return peak <= 1.0e-12f ? silenceDb : juce::jmax (silenceDb, juce::Decibels::gainToDecibels (peak, silenceDb));
-}
 } // namespace
 
 ZelmoAudioProcessor::ZelmoAudioProcessor()
@@ -24,8 +18,16 @@ ZelmoAudioProcessor::ZelmoAudioProcessor()
 {
     parameters.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
-    // Preset steps (store, folders, legacy copy, factory installation and
-    // the default preset) run here, before any listener exists.
+    // Preset steps run before any listener exists, so the default preset
+    // marks no slot as changed.
+    presetStore = createPresetStore (parameters);
+    loadDefaultPreset (*presetStore);
+    for (auto* path : { &presetPathA, &presetPathB })
+    {
+        const juce::ScopedLock sl (stateLock);
+        const juce::ScopedLock pl (presetPathLock);
+        *path = "Factory/Default";
+    }
 
     fetchRawParameterPointers();
     registerTrackedParameters();
@@ -79,10 +81,11 @@ void ZelmoAudioProcessor::registerTrackedParameters()
 
 const juce::String ZelmoAudioProcessor::getName() const { return "ZELMO"; }
 
-void ZelmoAudioProcessor::prepareToPlay (double, int)
+void ZelmoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::ScopedLock sl (stateLock);
     fillInactiveSlotOnFirstRun();
+    signalChain.prepare (sampleRate, samplesPerBlock, chainParameters());
 }
 
 void ZelmoAudioProcessor::releaseResources()
@@ -92,25 +95,55 @@ void ZelmoAudioProcessor::releaseResources()
     changePending.store (false);
 }
 
-void ZelmoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// Audio thread: no lock, no allocation.
+void ZelmoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const auto numChannels = buffer.getNumChannels();
     const auto numSamples = buffer.getNumSamples();
+    const auto pieceLength = signalChain.getPreparedBlockSize();
 
-    for (int ch = 2; ch < numChannels; ++ch)
-        buffer.clear (ch, 0, numSamples);
+    if (buffer.getNumChannels() == 0 || numSamples == 0 || pieceLength <= 0)
+        return;
 
-    for (int ch = 0; ch < 2; ++ch)
+    // A block longer than the chain was prepared for runs as consecutive
+    // complete blocks over the same channel memory.
+    if (numSamples > pieceLength)
     {
-        const auto peak = ch < numChannels ? buffer.getMagnitude (ch, 0, numSamples) : 0.0f;
-        outputPeakDb[(size_t) ch].store (peakToDb (std::isfinite (peak) ? peak : 0.0f), std::memory_order_relaxed);
+        for (int offset = 0; offset < numSamples; offset += pieceLength)
+        {
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, juce::jmin (pieceLength, numSamples - offset));
+            processBlock (piece, midi);
+        }
+        return;
     }
-    meterSequence.fetch_add (1, std::memory_order_release);
+
+    signalChain.process (buffer, chainParameters(), getSampleRate());
 }
 
-double ZelmoAudioProcessor::getTailLengthSeconds() const { return maxDelaySeconds; }
+ChainParameters ZelmoAudioProcessor::chainParameters() noexcept
+{
+    ChainParameters p;
+    p.bypassOn = bypassOnValue;
+    p.outputGain = outputGainValue;
+    p.outLowCutFreq = outLowCutFreqValue;
+    p.outHighCutFreq = outHighCutFreqValue;
+    p.mix = mixValue;
+    p.clipMode = clipModeValue;
+    p.filterPosition = filterPositionValue;
+    p.wetPolarity = wetPolarityValue;
+    p.msDelayForPhase = msDelayForPhaseValue;
+    p.slam = slamValue;
+    p.attitude = attitudeValue;
+    p.sculpt = sculptValue;
+    p.driveAmount = &driveAmount;
+    p.attitudeMode = &attitudeMode;
+    p.outputPeakDb = &outputPeakDb;
+    p.meterSequence = &meterSequence;
+    return p;
+}
+
+double ZelmoAudioProcessor::getTailLengthSeconds() const { return WetDelay::maxDelaySeconds; }
 bool ZelmoAudioProcessor::acceptsMidi() const { return false; }
 bool ZelmoAudioProcessor::producesMidi() const { return false; }
 bool ZelmoAudioProcessor::isMidiEffect() const { return false; }

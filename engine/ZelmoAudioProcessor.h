@@ -4,6 +4,7 @@
 
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
+#include "engine/SignalChain.h"
 
 #include <array>
 #include <atomic>
@@ -114,7 +115,8 @@ public:
     juce::CriticalSection presetPathLock;
 
     //==============================================================================
-    // Signal-chain state. The members below are also read outside the chain.
+    // Signal-chain state. The members below it are also read outside the chain.
+    SignalChain signalChain;
     std::array<std::atomic<float>, 2> outputPeakDb;
     std::atomic<int> meterSequence { 0 };
     std::atomic<float> driveAmount { 100.0f };
@@ -129,6 +131,7 @@ private:
     void switchToState (bool toA);
     void fillInactiveSlotOnFirstRun(); // caller holds stateLock
 
+    ChainParameters chainParameters() noexcept;
     void fetchRawParameterPointers();
     void registerTrackedParameters();
 

@@ -140,10 +140,10 @@ TEST (Slots, CopyTable)
         apply (p, valuesA);
         p.captureBaseline (0);
         setReal (p, "slam", 12.0f); // A dirty
-        p.setSlotPresetPath (0, "Bass/Pick Attack");
+        p.setSlotPresetPath (0, "Bass/A Little Grit");
         p.switchToStateB();
         apply (p, valuesB);
-        p.setSlotPresetPath (1, "User/Mine");
+        p.setSlotPresetPath (1, "Bass/Deep and Dark");
         if (! c.startOnB)
             p.switchToStateA();
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/ChainRamp.h"
+
+class AntiAliasLowPass;
+
+// The stages that give the plug-in its sound, between the PRE and the POST
+// output filters: the colour stage, then SLAM, ATTITUDE and SCULPT sample by
+// sample, with the dynamic EQ that the ATTITUDE variant uses. The signal
+// chain calls them in this order every block:
+//   setTargets, getDynamicEqLastSampleRate (limiter release), updateDynamicEq,
+//   processColourStage, beginSampleLoop, then for each sample
+//   processSlamStage, processAttitudeStage, processSculptStage.
+// Audio thread only, apart from prepare; nothing here allocates or locks.
+class CharacterStages
+{
+public:
+    // Prepare step: designs every fixed filter for the rate, clears filter
+    // and detector state, puts the ramps at rest on the amounts (0..1) and
+    // makes the first block design everything updateDynamicEq designs.
+    void prepare (double sampleRate, float slamAmount, float attitudeAmount, float sculptAmount);
+
+    // After a block whose wet output was not finite: filter and detector
+    // state back to silence; designs and ramps stay.
+    void reset() noexcept;
+
+    // Ramp targets for this block; amounts 0..1.
+    void setTargets (float slamAmount, float attitudeAmount, float sculptAmount) noexcept;
+
+    // Rate of the last sample-rate-dependent design; 0 after prepare.
+    float getDynamicEqLastSampleRate() const noexcept { return dynamicEqLastSampleRate; }
+
+    // Once per block with the dynamic-EQ control after its ramp moved by the
+    // block length. Redesigns the dynamic EQ when the control moved, and on
+    // a sample-rate change the rate-dependent filters, the anti-alias
+    // low-pass of the chain among them.
+    void updateDynamicEq (float control, float sampleRate, AntiAliasLowPass& antiAlias) noexcept;
+
+    // Whole block, channels 0 to numChannels - 1 (at most 2).
+    void processColourStage (juce::AudioBuffer<float>& buffer, int numChannels, float driveAmount) noexcept;
+
+    // Once before the per-sample loop: which stages run in this block.
+    void beginSampleLoop (juce::AudioBuffer<float>& buffer, int numChannels, bool attitudeMode) noexcept;
+
+    // Per sample, in this order; each advances its ramp by one step.
+    void processSlamStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
+    void processAttitudeStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
+    void processSculptStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
+
+    ChainRamp<float> slamRamp, attitudeRamp, sculptRamp;
+    float dynamicEqLastSampleRate = 0.0f;
+    float dynamicEqLastControl = std::numeric_limits<float>::quiet_NaN();
+};

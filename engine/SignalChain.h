@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/AntiAliasLowPass.h"
+#include "engine/ChainParameters.h"
+#include "engine/ChainRamp.h"
+#include "engine/CharacterStages.h"
+#include "engine/DcBlocker.h"
+#include "engine/OutputFilters.h"
+#include "engine/OutputLimiter.h"
+#include "engine/WetDelay.h"
+
+// The whole wet path and its crossfade against the dry input:
+//   PRE output filters, colour, SLAM / ATTITUDE / SCULPT, output gain,
+//   stereo leak, POST output filters, anti-alias low-pass, DC blocker,
+//   SCULPT trim, limiter, wet delay and polarity, dry/wet crossfade, meters.
+// prepare runs on the message thread under the processor's state lock and
+// obtains every bit of memory; process runs on the audio thread and neither
+// allocates nor locks.
+class SignalChain
+{
+public:
+    static constexpr int minimumPreparedBlockSize = 32768;
+    static constexpr int numWorkLanes = 6;
+
+    void prepare (double sampleRate, int maximumExpectedSamplesPerBlock, const ChainParameters& params);
+
+    // One block of at most getPreparedBlockSize() samples, in place; channels
+    // past the second come back silent.
+    void process (juce::AudioBuffer<float>& buffer, const ChainParameters& params, double sampleRate) noexcept;
+
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+
+    // Filter, envelope, limiter and delay state back to silence.
+    void resetSignalState() noexcept;
+
+    int preparedBlockSize = 0;
+    juce::AudioBuffer<float> dryBuffer, workBuffer;
+
+    ChainRamp<float> outputGainRamp, mixRamp, bypassRamp, sculptTrimRamp, dynamicEqControlRamp;
+
+    OutputFilters outputFilters;
+    CharacterStages characterStages;
+    AntiAliasLowPass antiAlias;
+    DcBlocker dcBlocker;
+    OutputLimiter limiter;
+    WetDelay wetDelay;
+
+private:
+    void applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
+    static void applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept;
+    void applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
+    bool silenceWetIfNotFinite (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
+    void crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
+    static void updateOutputMeters (const juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept;
+};

@@ -1,0 +1,47 @@
+#include "engine/WetDelay.h"
+
+#include <cmath>
+
+double WetDelay::delaySamplesFor (float rawDelayMs, float sampleRate) noexcept
+{
+    const float ms = std::isfinite (rawDelayMs) ? juce::jlimit (0.0f, 6.0f, rawDelayMs) : 0.0f;
+    return (double) sampleRate * ((double) ms * 0.001);
+}
+
+void WetDelay::prepare (double sampleRate, int maximumBlockSize, float rawDelayMs, float rawPolarity)
+{
+    wetDelayMaxSamples = (int) std::ceil (maxDelaySeconds * sampleRate);
+
+    // Headroom past the longest delay the glide can ask for.
+    wetDelay.setMaximumDelayInSamples (wetDelayMaxSamples + 8);
+    wetDelay.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 });
+    wetDelay.reset();
+
+    chainramp::prepare (polarityRamp, sampleRate, 0.05, polarityFor (rawPolarity));
+    chainramp::prepare (delayTimeRamp, sampleRate, 0.023, delaySamplesFor (rawDelayMs, (float) sampleRate));
+}
+
+void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannels, float rawPolarity, float rawDelayMs, float sampleRate) noexcept
+{
+    chainramp::setTarget (polarityRamp, polarityFor (rawPolarity));
+    chainramp::setTarget (delayTimeRamp, delaySamplesFor (rawDelayMs, sampleRate));
+
+    float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    const auto numSamples = buffer.getNumSamples();
+    const auto maxDelay = (float) wetDelayMaxSamples;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto d = delayTimeRamp.getNextValue();
+        const auto p = polarityRamp.getNextValue();
+
+        wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) d));
+
+        // Pushed before it is read: a delay of 0 gives the present sample.
+        for (int c = 0; c < numChannels; ++c)
+        {
+            wetDelay.pushSample (c, channels[c][i]);
+            channels[c][i] = (float) ((double) wetDelay.popSample (c) * p);
+        }
+    }
+}
