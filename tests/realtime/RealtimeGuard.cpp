@@ -2,6 +2,8 @@
 
 #if ZELMO_REALTIME_SANITIZER
 
+#include <cstdlib>
+
 namespace realtime
 {
 namespace
@@ -15,6 +17,15 @@ void processNonblocking (juce::AudioProcessor& processor, juce::AudioBuffer<floa
     processor.processBlock (buffer, midi);
 #pragma clang diagnostic pop
 }
+
+void allocateNonblocking() [[clang::nonblocking]]
+{
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wfunction-effects"
+    auto* volatile p = std::malloc (16);
+    std::free (p);
+#pragma clang diagnostic pop
+}
 } // namespace
 
 void processGuarded (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -23,7 +34,8 @@ void processGuarded (juce::AudioProcessor& processor, juce::AudioBuffer<float>& 
 }
 
 Report takeReport() { return {}; }
-bool interposerWorks() { return true; }
+bool usesSanitizer() { return true; }
+void allocateAndLockUnderGuard() { allocateNonblocking(); }
 } // namespace realtime
 
 #else
@@ -202,9 +214,10 @@ Report takeReport()
     return r;
 }
 
-bool interposerWorks()
+bool usesSanitizer() { return false; }
+
+void allocateAndLockUnderGuard()
 {
-    takeReport();
     armed = true;
     auto* volatile p = std::malloc (16);
     std::free (p);
@@ -213,7 +226,6 @@ bool interposerWorks()
         const juce::ScopedLock sl (lock);
     }
     armed = false;
-    return takeReport().calls >= 3;
 }
 } // namespace realtime
 

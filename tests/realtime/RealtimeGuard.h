@@ -24,6 +24,10 @@ void processGuarded (juce::AudioProcessor& processor, juce::AudioBuffer<float>& 
 // Calls counted since the last reset (always 0 under the sanitizer).
 Report takeReport();
 
-// True when the interposer is active and would see an allocation here.
-bool interposerWorks();
+// True when the guard is RealtimeSanitizer rather than the interposer.
+bool usesSanitizer();
+
+// Allocates and frees 16 bytes and takes a mutex inside the guard: the
+// interposer counts the calls, the sanitizer ends the process.
+void allocateAndLockUnderGuard();
 } // namespace realtime

@@ -54,7 +54,16 @@ realtime::Report runBlocks (ZelmoAudioProcessor& processor, int numChannels, int
 
 TEST (Realtime, TheGuardSeesAllocationsAndLocks)
 {
-    EXPECT_TRUE (realtime::interposerWorks());
+    if (realtime::usesSanitizer())
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_DEATH (realtime::allocateAndLockUnderGuard(), "RealtimeSanitizer");
+        return;
+    }
+
+    realtime::takeReport();
+    realtime::allocateAndLockUnderGuard();
+    EXPECT_GE (realtime::takeReport().calls, 3); // malloc, free, pthread_mutex_lock
 }
 
 TEST (Realtime, BlockProcessingNeitherAllocatesNorLocks)
