@@ -18,8 +18,16 @@ ZelmoAudioProcessor::ZelmoAudioProcessor()
 {
     parameters.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
-    // Preset steps (store, folders, legacy copy, factory installation and
-    // the default preset) run here, before any listener exists.
+    // Preset steps run before any listener exists, so the default preset
+    // marks no slot as changed.
+    presetStore = createPresetStore (parameters);
+    loadDefaultPreset (*presetStore);
+    for (auto* path : { &presetPathA, &presetPathB })
+    {
+        const juce::ScopedLock sl (stateLock);
+        const juce::ScopedLock pl (presetPathLock);
+        *path = "Factory/Default";
+    }
 
     fetchRawParameterPointers();
     registerTrackedParameters();

@@ -1,0 +1,231 @@
+#include "state/FactoryPresets.h"
+
+#include "engine/PluginFolders.h"
+#include "state/EmbeddedResources.h"
+#include "state/FactoryPresetTable.h"
+#include "state/PresetFiles.h"
+
+#include <cstring>
+
+std::atomic<bool> factoryInstallIncomplete { false };
+
+std::vector<FactoryPresetEntry> buildFactoryPresetTable()
+{
+    std::vector<FactoryPresetEntry> table;
+    table.reserve (FactoryPresetTable::rows.size());
+
+    for (const auto& row : FactoryPresetTable::rows)
+    {
+        const juce::String installPath (juce::CharPointer_UTF8 (row.installPath));
+        table.push_back ({ installPath.fromLastOccurrenceOf ("/", false, false), installPath });
+    }
+
+    return table;
+}
+
+void migrateLegacyUserPresets (const juce::File& presetsRoot)
+{
+    const auto dst = presetsRoot.getChildFile ("User");
+
+    for (const auto& legacyRoot : PluginFolders::legacyPresetRoots())
+    {
+        const auto src = legacyRoot.getChildFile ("User");
+        if (! src.isDirectory())
+            continue;
+
+        for (const auto& file : PresetFiles::findPresetFilesBelow (src))
+        {
+            const auto rel = file.getRelativePathFrom (src).replaceCharacter ('\\', '/');
+            if (rel.isEmpty() || rel.contains ("..") || rel.containsChar (':'))
+                continue;
+
+            // getChildFile takes a path beginning with '~' as the home folder
+            // itself; only a target that really lies in the user folder is
+            // written.
+            const auto target = dst.getChildFile (rel);
+            if (! target.isAChildOf (dst))
+                continue;
+
+            if (target.existsAsFile())
+                continue;
+
+            const auto parent = target.getParentDirectory();
+            if (! parent.isDirectory() && ! parent.createDirectory())
+                continue;
+
+            if (! PresetFiles::liesInsideAfterResolvingLinks (target, dst))
+                continue;
+
+            file.copyFileTo (target);
+        }
+    }
+}
+
+juce::String normalisePresetPath (const juce::String& path)
+{
+    auto p = path.trim().replaceCharacter ('\\', '/');
+    while (p.startsWithChar ('/'))
+        p = p.substring (1);
+    while (p.contains ("//"))
+        p = p.replace ("//", "/");
+    return p;
+}
+
+bool isSafeInstallPath (const juce::String& path)
+{
+    const auto p = normalisePresetPath (path);
+    return p.isNotEmpty()
+        && p.containsChar ('/')
+        && ! p.endsWithChar ('/')
+        && ! p.contains ("..")
+        && ! p.containsChar (':')
+        && ! p.startsWithIgnoreCase ("User/");
+}
+
+EmbeddedPreset findEmbeddedPreset (const juce::String& fileName)
+{
+    const auto direct = EmbeddedResources::lookUpEmbeddedResource (fileName.toRawUTF8());
+    if (direct.data != nullptr && direct.size > 0)
+        return { direct.data, (size_t) direct.size };
+
+    const auto names = EmbeddedResources::embeddedResourceNames();
+    const auto fileNames = EmbeddedResources::embeddedResourceFileNames();
+
+    for (size_t i = 0; i < fileNames.size() && i < names.size(); ++i)
+    {
+        if (fileName.equalsIgnoreCase (juce::String (juce::CharPointer_UTF8 (fileNames[i]))))
+        {
+            const auto found = EmbeddedResources::lookUpEmbeddedResource (names[i]);
+            if (found.data == nullptr || found.size <= 0)
+                return {};
+            return { found.data, (size_t) found.size };
+        }
+    }
+
+    return {};
+}
+
+bool fileMatchesBytes (const juce::File& file, const void* data, size_t size)
+{
+    if (size == 0 || data == nullptr || ! file.existsAsFile())
+        return false;
+
+    // The size decides most mismatches without reading the file.
+    if (file.getSize() != (juce::int64) size)
+        return false;
+
+    juce::MemoryBlock content;
+    if (! file.loadFileAsData (content) || content.getSize() != size)
+        return false;
+
+    return std::memcmp (content.getData(), data, size) == 0;
+}
+
+bool writeFileBytes (const juce::File& target, const void* data, size_t size)
+{
+    if (size == 0 || data == nullptr)
+        return false;
+
+    const auto parent = target.getParentDirectory();
+    if (! parent.isDirectory() && ! parent.createDirectory())
+        return false;
+
+    if (! parent.hasWriteAccess())
+        return false;
+
+    juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
+
+    {
+        juce::FileOutputStream out (temp.getFile(), 32768);
+        if (! out.openedOk())
+            return false;
+
+        if (! out.write (data, size))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temp.overwriteTargetFileWithTemporary()
+        && target.existsAsFile()
+        && target.getSize() == (juce::int64) size;
+}
+
+namespace
+{
+bool presetsFolderUsable (const juce::File& presetsRoot)
+{
+    if (! presetsRoot.isDirectory() && ! presetsRoot.createDirectory())
+        return false;
+    return presetsRoot.isDirectory() && presetsRoot.hasWriteAccess();
+}
+
+bool installAll (const juce::File& presetsRoot)
+{
+    if (! presetsFolderUsable (presetsRoot))
+        return false;
+
+    juce::StringArray installed;
+    int failures = 0, missing = 0;
+
+    for (const auto& entry : buildFactoryPresetTable())
+    {
+        const auto path = normalisePresetPath (entry.installPath);
+        if (! isSafeInstallPath (path))
+        {
+            ++failures;
+            continue;
+        }
+
+        installed.addIfNotAlreadyThere (path);
+
+        const auto embedded = findEmbeddedPreset (entry.fileName);
+        if (embedded.data == nullptr || embedded.size == 0)
+        {
+            ++missing;
+            continue;
+        }
+
+        const auto target = presetsRoot.getChildFile (path);
+        if (! target.isAChildOf (presetsRoot))
+        {
+            ++failures;
+            continue;
+        }
+
+        if (target.exists() && fileMatchesBytes (target, embedded.data, embedded.size))
+            continue;
+
+        if (! writeFileBytes (target, embedded.data, embedded.size)
+            || ! target.exists()
+            || ! fileMatchesBytes (target, embedded.data, embedded.size))
+            ++failures;
+    }
+
+    if (failures != 0 || missing != 0)
+        return false;
+
+    installed.sortNatural();
+    auto manifest = installed.joinIntoString ("\n");
+    if (! installed.isEmpty())
+        manifest << "\n";
+
+    const auto bytes = manifest.toUTF8();
+    return writeFileBytes (presetsRoot.getChildFile (factoryManifestFileName), bytes.getAddress(), bytes.sizeInBytes() - 1);
+}
+} // namespace
+
+void installFactoryPresets (const juce::File& presetsRoot)
+{
+    try
+    {
+        factoryInstallIncomplete.store (! installAll (presetsRoot));
+    }
+    catch (...)
+    {
+        factoryInstallIncomplete.store (true);
+        throw;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// File handling shared by every reader and writer of preset files.
+namespace PresetFiles
+{
+// Preset files are a few hundred bytes; anything far larger is not one.
+inline constexpr juce::int64 maxPresetFileBytes = 256 * 1024;
+// A preset tree is two levels deep; deep nesting would only exhaust the stack
+// of the recursive XML parser.
+inline constexpr int maxPresetNestingDepth = 32;
+
+// Every "*.wex" file below folder, at any depth. Symbolic links are followed
+// but never into a cycle.
+juce::Array<juce::File> findPresetFilesBelow (const juce::File& folder);
+
+// A fresh hidden file beside target whose name does not end in ".wex", so a
+// temporary left behind by a crash is never listed as a preset.
+juce::File temporaryFileBeside (const juce::File& target);
+
+// True when file's path, with every symbolic link in it resolved, lies below
+// folder's resolved path. A path check alone lets a linked sub-folder lead
+// writes or deletes anywhere.
+bool liesInsideAfterResolvingLinks (const juce::File& file, const juce::File& folder);
+
+// True when file is a regular file itself, not a symbolic link to one.
+bool isRegularFileNotLink (const juce::File& file);
+
+// Reads a preset file as bounded text and parses it without loading any DTD
+// or entity: null when the file is too large, too deeply nested, carries a
+// document type declaration or holds no element.
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
+
+// The same checks for text already in memory.
+std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text);
+} // namespace PresetFiles

@@ -1,0 +1,115 @@
+#include "state/FactoryPresets.h"
+#include "tests/support/ScopedDataHome.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+// Joins without getChildFile, which would read a leading '~' as the home.
+juce::File below (const juce::File& folder, const juce::String& rel)
+{
+    return juce::File (folder.getFullPathName() + "/" + rel);
+}
+
+class LegacyCopy : public ::testing::Test
+{
+protected:
+    testenv::ScopedDataHome home { "legacy-copy" };
+    juce::File userLegacy = home.userMaker().getChildFile ("User");
+    juce::File sharedLegacy = home.sharedMaker().getChildFile ("User");
+    juce::File dst = home.presetsRoot().getChildFile ("User");
+
+    void SetUp() override { dst.createDirectory(); }
+};
+
+TEST_F (LegacyCopy, CopiesSubFoldersAndNeverOverwrites)
+{
+    testenv::writeTextFile (userLegacy.getChildFile ("Live/Lead.wex"), "user live lead");
+    testenv::writeTextFile (userLegacy.getChildFile ("Lead.wex"), "user lead");
+    testenv::writeTextFile (sharedLegacy.getChildFile ("Lead.wex"), "shared lead");
+    testenv::writeTextFile (sharedLegacy.getChildFile ("Pad.wex"), "shared pad");
+    testenv::writeTextFile (userLegacy.getChildFile ("Mine.wex"), "legacy mine");
+    testenv::writeTextFile (dst.getChildFile ("Mine.wex"), "current mine");
+    testenv::writeTextFile (userLegacy.getChildFile ("notes.txt"), "not a preset");
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    struct Case { const char* rel; const char* expected; };
+    const Case cases[] = {
+        { "Live/Lead.wex", "user live lead" },
+        { "Lead.wex", "user lead" },    // the user's own location wins
+        { "Pad.wex", "shared pad" },
+        { "Mine.wex", "current mine" }, // an existing preset is never overwritten
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rel);
+        EXPECT_EQ (dst.getChildFile (c.rel).loadFileAsString(), juce::String (c.expected));
+    }
+
+    EXPECT_FALSE (dst.getChildFile ("notes.txt").exists());
+    // The legacy files stay where they were.
+    EXPECT_EQ (userLegacy.getChildFile ("Lead.wex").loadFileAsString(), "user lead");
+    EXPECT_EQ (sharedLegacy.getChildFile ("Lead.wex").loadFileAsString(), "shared lead");
+}
+
+TEST_F (LegacyCopy, RefusesNamesThatLeadElsewhere)
+{
+    const auto home_ = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    struct Case { const char* rel; juce::File mustNotExist; };
+    const Case cases[] = {
+        { "a..b.wex", dst.getChildFile ("a..b.wex") },
+        { "x:y.wex", dst.getChildFile ("x:y.wex") },
+        // JUCE reads a path beginning with '~' as the home folder itself.
+        { "~/Tilde.wex", home_.getChildFile ("Tilde.wex") },
+        { "~/Tilde.wex", below (dst, "~/Tilde.wex") },
+    };
+
+    for (const auto& c : cases)
+        testenv::writeTextFile (below (userLegacy, c.rel), "x");
+    testenv::writeTextFile (below (userLegacy, "sub/~/Deep.wex"), "deep");
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rel) + " -> " + c.mustNotExist.getFullPathName());
+        EXPECT_FALSE (c.mustNotExist.exists());
+    }
+
+    // A '~' further down the path is an ordinary folder name.
+    EXPECT_TRUE (below (dst, "sub/~/Deep.wex").existsAsFile());
+}
+
+TEST_F (LegacyCopy, LinkedSubFolderOutsideTheUserFolderIsNotWrittenThrough)
+{
+    testenv::writeTextFile (userLegacy.getChildFile ("Away/Lead.wex"), "lead");
+
+    const auto elsewhere = testenv::makeScratchFolder ("elsewhere");
+    ASSERT_TRUE (elsewhere.createSymbolicLink (dst.getChildFile ("Away"), true));
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    EXPECT_FALSE (elsewhere.getChildFile ("Lead.wex").exists());
+}
+
+TEST_F (LegacyCopy, SymbolicLinkCycleEnds)
+{
+    testenv::writeTextFile (userLegacy.getChildFile ("Loop/Lead.wex"), "lead");
+    ASSERT_TRUE (userLegacy.getChildFile ("Loop").createSymbolicLink (userLegacy.getChildFile ("Loop/Again"), true));
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    EXPECT_TRUE (dst.getChildFile ("Loop/Lead.wex").existsAsFile());
+}
+
+TEST_F (LegacyCopy, NoLegacyFoldersCopiesNothing)
+{
+    migrateLegacyUserPresets (home.presetsRoot());
+    EXPECT_EQ (dst.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+} // namespace
