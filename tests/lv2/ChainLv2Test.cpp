@@ -33,15 +33,17 @@ TEST (Lv2Chain, BypassReturnsTheInput)
 
 TEST (Lv2Chain, SafeLimiterHoldsItsCeilingTwelveDecibelsOverFullScale)
 {
+    // The colour stage's soft clipper tames the hot input itself; the output
+    // gain then drives the limiter 12 dB over full scale as well.
     const auto overdriven = std::pow (10.0f, 12.0f / 20.0f);
     const auto input = signals::sine (2, 24000, rate, 110.0, overdriven);
-    const auto r = lv2::render (input, rate, { { "clipMode", 1.0f } });
+    const auto r = lv2::render (input, rate, { { "clipMode", 1.0f }, { "outputGain", 12.0f } });
     ASSERT_EQ (r.exitCode, 0) << r.output;
 
     const auto out = tail (r.audio, settled);
     EXPECT_LE (signals::peak (out, 0), 0.99965465f);
     EXPECT_LE (signals::peak (out, 1), 0.99965465f);
-    EXPECT_GT (signals::peak (out, 0), 0.9f);
+    EXPECT_GT (signals::peak (out, 0), 0.99f);
 }
 
 TEST (Lv2Chain, DelayMovesTheWetSignalByTheExpectedSamples)
