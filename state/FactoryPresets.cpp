@@ -148,6 +148,11 @@ bool writeFileBytes (const juce::File& target, const void* data, size_t size)
             return false;
     }
 
+    // A short write leaves the stream's status untouched; the size on disk
+    // must match before the target is replaced.
+    if (temp.getFile().getSize() != (juce::int64) size)
+        return false;
+
     return temp.overwriteTargetFileWithTemporary()
         && target.existsAsFile()
         && target.getSize() == (juce::int64) size;

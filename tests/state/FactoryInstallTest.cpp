@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +231,20 @@ TEST (WriteFileBytes, FailureKeepsThePreviousFileAndLeavesNoTemporary)
     blocked.getChildFile ("x").createDirectory();
     EXPECT_FALSE (writeFileBytes (blocked, data, sizeof (data) - 1));
     EXPECT_TRUE (blocked.getChildFile ("x").isDirectory());
+
+    // A short write (here a file size limit) never replaces the target.
+    {
+        std::signal (SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        auto lowered = previous;
+        lowered.rlim_cur = 4;
+        ::setrlimit (RLIMIT_FSIZE, &lowered);
+        const auto written = writeFileBytes (target, "longer than four", 16);
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        EXPECT_FALSE (written);
+        EXPECT_EQ (target.loadFileAsString(), "new content");
+    }
 
     // Missing parent folders are created.
     EXPECT_TRUE (writeFileBytes (folder.getChildFile ("a/b/c.wex"), data, sizeof (data) - 1));
