@@ -77,6 +77,7 @@ TEST_F (FactoryInstall, SecondInstallationWritesNoPreset)
     std::map<juce::String, ino_t> inodes;
     for (const auto& entry : buildFactoryPresetTable())
         inodes[entry.installPath] = inodeOf (root.getChildFile (entry.installPath));
+    const auto manifestInode = inodeOf (manifest);
 
     installFactoryPresets (root);
 
@@ -86,6 +87,26 @@ TEST_F (FactoryInstall, SecondInstallationWritesNoPreset)
     for (const auto& entry : buildFactoryPresetTable())
         EXPECT_EQ (inodeOf (root.getChildFile (entry.installPath)), inodes[entry.installPath]) << entry.installPath;
     EXPECT_EQ (manifest.loadFileAsString(), manifestBefore);
+    EXPECT_EQ (inodeOf (manifest), manifestInode);
+}
+
+TEST_F (FactoryInstall, StaleManifestIsRewritten)
+{
+    installFactoryPresets (root);
+    const auto expected = manifest.loadFileAsString();
+
+    for (const auto* stale : { "Bass/Old.wex\n", "" })
+    {
+        SCOPED_TRACE (stale);
+        manifest.replaceWithText (stale);
+        installFactoryPresets (root);
+        EXPECT_FALSE (factoryInstallIncomplete.load());
+        EXPECT_EQ (manifest.loadFileAsString(), expected);
+    }
+
+    manifest.deleteFile();
+    installFactoryPresets (root);
+    EXPECT_EQ (manifest.loadFileAsString(), expected);
 }
 
 TEST_F (FactoryInstall, ChangedOrDeletedFilesAreRepairedAndUserFilesLeftAlone)
