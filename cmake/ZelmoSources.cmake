@@ -67,16 +67,27 @@ juce_add_binary_data (ZelmoBinaryData
     NAMESPACE BinaryData
     SOURCES ${zelmo_font_files} ${zelmo_resource_files})
 
+# Modules are linked privately: their sources then compile once, into this
+# library, and not again into every executable that links it.
 target_link_libraries (ZELMO
-    PUBLIC
-        ZelmoBinaryData
-        zelmo_flags
+    PRIVATE
         juce::juce_audio_utils
         juce::juce_audio_processors
         juce::juce_dsp
         juce::juce_gui_extra
+    PUBLIC
+        ZelmoBinaryData
+        zelmo_flags
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+
+# What a test, benchmark or tool needs to use the library: its include
+# directories and compile definitions (those of the modules included), the
+# way JUCE's own format targets see the shared code.
+add_library (zelmo_core INTERFACE)
+target_link_libraries (zelmo_core INTERFACE ZELMO)
+target_include_directories (zelmo_core INTERFACE $<TARGET_PROPERTY:ZELMO,INCLUDE_DIRECTORIES>)
+target_compile_definitions (zelmo_core INTERFACE $<TARGET_GENEX_EVAL:ZELMO,$<TARGET_PROPERTY:ZELMO,COMPILE_DEFINITIONS>>)
 
 # The test build needs only the LV2 bundle (the real-host checks load it).
 option (ZELMO_ONLY_LV2_FORMAT "Leave the VST3 and Standalone formats out of the default build" OFF)

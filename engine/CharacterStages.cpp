@@ -1,8 +1,6 @@
 #include "engine/CharacterStages.h"
 #include "engine/AntiAliasLowPass.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr float amountRampSeconds = 0.02f;
@@ -10,15 +8,29 @@ constexpr float amountRampSeconds = 0.02f;
 
 void CharacterStages::prepare (double sampleRate, float slamAmount, float attitudeAmount, float sculptAmount)
 {
+    colour.prepare (sampleRate);
+    slam.prepare (sampleRate);
+    sculpt.prepare (sampleRate);
+    attitude.dynamicEq.prepare (sampleRate);
+
     chainramp::prepare (slamRamp, sampleRate, amountRampSeconds, slamAmount);
     chainramp::prepare (attitudeRamp, sampleRate, amountRampSeconds, attitudeAmount);
     chainramp::prepare (sculptRamp, sampleRate, amountRampSeconds, sculptAmount);
 
-    dynamicEqLastSampleRate = 0.0f;
-    dynamicEqLastControl = std::numeric_limits<float>::quiet_NaN();
+    channels = {};
 }
 
-void CharacterStages::reset() noexcept {}
+void CharacterStages::reset() noexcept
+{
+    for (auto* pair : { &colour.colourPeak90, &slam.slamLowShelf60, &slam.slamHighShelf10k, &slam.slamPeak150,
+                        &slam.slamPeak750, &slam.slamHighShelf1500, &sculpt.sculptLowPass150, &sculpt.sculptPeak65,
+                        &sculpt.sculptPeak71, &sculpt.sculptPeak5000, &attitude.dynamicEq.dynamicEqPeak1500,
+                        &attitude.dynamicEq.dynamicEqPeak5500 })
+        resetFilterPair (*pair);
+
+    slam.slamEnvelope = 0.0f;
+    slam.slamGain = 1.0f;
+}
 
 void CharacterStages::setTargets (float slamAmount, float attitudeAmount, float sculptAmount) noexcept
 {
@@ -29,26 +41,24 @@ void CharacterStages::setTargets (float slamAmount, float attitudeAmount, float 
 
 void CharacterStages::updateDynamicEq (float control, float sampleRate, AntiAliasLowPass& antiAlias) noexcept
 {
-    const bool rateChanged = ! std::isfinite (dynamicEqLastSampleRate) || ! std::isfinite (sampleRate)
-                             || std::abs (sampleRate - dynamicEqLastSampleRate) > 0.5f;
-
-    if (! rateChanged && std::isfinite (dynamicEqLastControl) && std::isfinite (control)
-        && std::abs (control - dynamicEqLastControl) <= 0.0005f)
-        return;
-
-    dynamicEqLastSampleRate = sampleRate;
-    dynamicEqLastControl = control;
-
-    if (rateChanged)
+    if (attitude.dynamicEq.update (control, sampleRate))
+    {
+        sculpt.design (sampleRate);
         antiAlias.design (sampleRate);
+    }
 }
 
-void CharacterStages::processColourStage (juce::AudioBuffer<float>&, int, float) noexcept {}
+void CharacterStages::processColourStage (juce::AudioBuffer<float>& buffer, int numChannels, float driveAmount) noexcept
+{
+    colour.process (buffer, numChannels, driveAmount);
+}
 
-void CharacterStages::beginSampleLoop (juce::AudioBuffer<float>&, int, bool) noexcept {}
+void CharacterStages::beginSampleLoop (juce::AudioBuffer<float>& buffer, int numChannels, bool attitudeMode) noexcept
+{
+    const auto n = juce::jmin (numChannels, buffer.getNumChannels(), 2);
+    channels = { n > 0 ? buffer.getWritePointer (0) : nullptr, n > 1 ? buffer.getWritePointer (1) : nullptr, n };
 
-void CharacterStages::processSlamStage (juce::AudioBuffer<float>&, int) noexcept { slamRamp.getNextValue(); }
-
-void CharacterStages::processAttitudeStage (juce::AudioBuffer<float>&, int) noexcept { attitudeRamp.getNextValue(); }
-
-void CharacterStages::processSculptStage (juce::AudioBuffer<float>&, int) noexcept { sculptRamp.getNextValue(); }
+    slam.beginBlock (slamRamp);
+    attitude.beginBlock (attitudeRamp, attitudeMode);
+    sculpt.beginBlock (sculptRamp);
+}

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/ChainRamp.h"
+#include "engine/character/AttitudeStage.h"
+#include "engine/character/ColourStage.h"
+#include "engine/character/SculptStage.h"
+#include "engine/character/SlamStage.h"
 
 class AntiAliasLowPass;
 
@@ -28,26 +32,35 @@ public:
     void setTargets (float slamAmount, float attitudeAmount, float sculptAmount) noexcept;
 
     // Rate of the last sample-rate-dependent design; 0 after prepare.
-    float getDynamicEqLastSampleRate() const noexcept { return dynamicEqLastSampleRate; }
+    float getDynamicEqLastSampleRate() const noexcept { return attitude.dynamicEq.dynamicEqLastSampleRate; }
+    float getDynamicEqLastControl() const noexcept { return attitude.dynamicEq.dynamicEqLastControl; }
 
     // Once per block with the dynamic-EQ control after its ramp moved by the
     // block length. Redesigns the dynamic EQ when the control moved, and on
-    // a sample-rate change the rate-dependent filters, the anti-alias
-    // low-pass of the chain among them.
+    // a sample-rate change the SCULPT filters and the chain's anti-alias
+    // low-pass.
     void updateDynamicEq (float control, float sampleRate, AntiAliasLowPass& antiAlias) noexcept;
 
     // Whole block, channels 0 to numChannels - 1 (at most 2).
     void processColourStage (juce::AudioBuffer<float>& buffer, int numChannels, float driveAmount) noexcept;
 
-    // Once before the per-sample loop: which stages run in this block.
+    // Once before the per-sample loop: which stages run in this block, their
+    // per-block gains, and the ATTITUDE variant for the whole block.
     void beginSampleLoop (juce::AudioBuffer<float>& buffer, int numChannels, bool attitudeMode) noexcept;
 
-    // Per sample, in this order; each advances its ramp by one step.
-    void processSlamStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
-    void processAttitudeStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
-    void processSculptStage (juce::AudioBuffer<float>& buffer, int index) noexcept;
+    // Per sample, in this order; each advances its ramp by one step. Defined
+    // here so the chain's sample loop inlines them.
+    void processSlamStage (juce::AudioBuffer<float>&, int index) noexcept { slam.processSample (channels, index, slamRamp); }
+    void processAttitudeStage (juce::AudioBuffer<float>&, int index) noexcept { attitude.processSample (channels, index, attitudeRamp); }
+    void processSculptStage (juce::AudioBuffer<float>&, int index) noexcept { sculpt.processSample (channels, index, sculptRamp); }
 
     ChainRamp<float> slamRamp, attitudeRamp, sculptRamp;
-    float dynamicEqLastSampleRate = 0.0f;
-    float dynamicEqLastControl = std::numeric_limits<float>::quiet_NaN();
+
+    ColourStage colour;
+    SlamStage slam;
+    AttitudeStage attitude;
+    SculptStage sculpt;
+
+private:
+    StageChannels channels;
 };

@@ -22,12 +22,8 @@ ZelmoAudioProcessor::ZelmoAudioProcessor()
     // marks no slot as changed.
     presetStore = createPresetStore (parameters);
     loadDefaultPreset (*presetStore);
-    for (auto* path : { &presetPathA, &presetPathB })
-    {
-        const juce::ScopedLock sl (stateLock);
-        const juce::ScopedLock pl (presetPathLock);
-        *path = "Factory/Default";
-    }
+    setSlotPresetPath (0, "Factory/Default");
+    setSlotPresetPath (1, "Factory/Default");
 
     fetchRawParameterPointers();
     registerTrackedParameters();
@@ -84,7 +80,7 @@ const juce::String ZelmoAudioProcessor::getName() const { return "ZELMO"; }
 void ZelmoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::ScopedLock sl (stateLock);
-    firstPrepareDone = true;
+    fillInactiveSlotOnFirstRun();
     signalChain.prepare (sampleRate, samplesPerBlock, chainParameters());
 }
 
@@ -161,22 +157,6 @@ void ZelmoAudioProcessor::setCurrentProgram (int) {}
 const juce::String ZelmoAudioProcessor::getProgramName (int) { return {}; }
 void ZelmoAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void ZelmoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock sl (stateLock);
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ZelmoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const juce::ScopedLock sl (stateLock);
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    firstPrepareDone = true;
-}
-
 bool ZelmoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     if (layouts.outputBuses.isEmpty())
@@ -200,15 +180,6 @@ void ZelmoAudioProcessor::setDriveAmount (float value)
 void ZelmoAudioProcessor::setAttitudeMode()
 {
     attitudeMode.store (! attitudeMode.load (std::memory_order_relaxed), std::memory_order_relaxed);
-}
-
-void ZelmoAudioProcessor::handleAsyncUpdate() {}
-
-// Any thread, the audio thread included: no lock, no allocation.
-void ZelmoAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    dirtyRecomputePending.store (true, std::memory_order_release);
-    rtAsync.request();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -9,11 +9,13 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class PresetStore;
 
-// Normalised values of the tracked parameters, in tracked order.
-using SlotBaseline = std::array<float, ParameterIds::numTracked>;
+// Normalised values of the tracked parameters, in tracked order. Atomic
+// because the parameter listener reads them on any thread without a lock.
+using SlotBaseline = std::array<std::atomic<float>, ParameterIds::numTracked>;
 
 class ZelmoAudioProcessor : public juce::AudioProcessor,
                             public juce::ChangeBroadcaster,
@@ -49,6 +51,26 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // A/B slots (slot 0 is A, any slot above 0 is B). Message thread, or the
+    // host's thread for state save and restore; each holds stateLock.
+    void switchToStateA();
+    void switchToStateB();
+    bool copySlot (int from, int to);
+    bool exportSlotState (int slot, juce::MemoryBlock& out);
+    bool importSlotState (int slot, const juce::MemoryBlock& blob);
+    bool validateStateBlob (const juce::MemoryBlock& blob);
+    void getSlotBaseline (int slot, std::vector<float>& out);
+    void setSlotInfo (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline, const std::vector<float>& baseline);
+    juce::String getSlotPresetPath (int slot);
+    void setSlotPresetPath (int slot, const juce::String& key);
+    bool applySlotToParameters (const juce::MemoryBlock& blob);
+    void captureLiveState (juce::MemoryBlock& out);
+    juce::String buildBaselineList (int slot);
+
+    // Change tracking against a slot's baseline.
+    void captureBaseline (int slot);
+    void computeDirtyMask (int slot); // caller holds stateLock
 
     void setDriveAmount (float value);
     void setAttitudeMode();
@@ -103,6 +125,11 @@ public:
 private:
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    friend struct ZelmoAudioProcessorTestAccess;
+
+    void switchToState (bool toA);
+    void fillInactiveSlotOnFirstRun(); // caller holds stateLock
 
     ChainParameters chainParameters() noexcept;
     void fetchRawParameterPointers();

@@ -148,6 +148,11 @@ bool writeFileBytes (const juce::File& target, const void* data, size_t size)
             return false;
     }
 
+    // A short write leaves the stream's status untouched; the size on disk
+    // must match before the target is replaced.
+    if (temp.getFile().getSize() != (juce::int64) size)
+        return false;
+
     return temp.overwriteTargetFileWithTemporary()
         && target.existsAsFile()
         && target.getSize() == (juce::int64) size;
@@ -212,8 +217,13 @@ bool installAll (const juce::File& presetsRoot)
     if (! installed.isEmpty())
         manifest << "\n";
 
+    // An identical manifest is left as it is: rewriting it would cost every
+    // plug-in instance a synced write for the same bytes.
     const auto bytes = manifest.toUTF8();
-    return writeFileBytes (presetsRoot.getChildFile (factoryManifestFileName), bytes.getAddress(), bytes.sizeInBytes() - 1);
+    const auto manifestFile = presetsRoot.getChildFile (factoryManifestFileName);
+    const auto size = bytes.sizeInBytes() - 1;
+    return fileMatchesBytes (manifestFile, bytes.getAddress(), size)
+        || writeFileBytes (manifestFile, bytes.getAddress(), size);
 }
 } // namespace
 

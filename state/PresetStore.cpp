@@ -138,27 +138,37 @@ void loadDefaultPreset (const PresetStore& store)
         store.loadPresetFile (file);
 }
 
-bool PresetStore::loadPresetFile (const juce::File& file) const
+juce::ValueTree PresetStore::readPresetTree (const juce::File& file) const
 {
     using namespace ParameterStateTree;
 
     if (parameters == nullptr || file == juce::File() || ! file.existsAsFile())
-        return false;
+        return {};
 
     const auto xml = PresetFiles::readPresetXml (file);
     if (xml == nullptr || ! isValidParameterXml (*xml, *parameters))
-        return false;
+        return {};
 
     auto tree = parameterTreeFromXml (*xml);
     if (! tree.isValid())
-        return false;
+        return {};
 
     tree.removeProperty (isStateAProperty, nullptr);
     if (! normaliseParameterTree (tree, *parameters, {}))
-        return false;
+        return {};
 
-    // Nothing live has changed up to here. The file's bypass never reaches
-    // the plug-in: the live value is written over it.
+    return tree;
+}
+
+void PresetStore::applyPresetTree (juce::ValueTree tree) const
+{
+    using namespace ParameterStateTree;
+
+    if (parameters == nullptr || ! tree.isValid())
+        return;
+
+    // The file's bypass never reaches the plug-in: the live value is written
+    // over it.
     if (auto* bypass = parameters->getParameter (ParameterIds::bypassOn))
         setParamChild (tree, ParameterIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
 
@@ -181,6 +191,14 @@ bool PresetStore::loadPresetFile (const juce::File& file) const
 
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) text.getDoubleValue()));
     }
+}
 
+bool PresetStore::loadPresetFile (const juce::File& file) const
+{
+    const auto tree = readPresetTree (file);
+    if (! tree.isValid())
+        return false;
+
+    applyPresetTree (tree);
     return true;
 }

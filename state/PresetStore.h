@@ -26,6 +26,12 @@ public:
     // Applies a preset file to the live parameters, keeping the live bypass.
     // False, with nothing changed, when the file is not a usable preset.
     bool loadPresetFile (const juce::File& file) const;
+
+    // The two halves of a load, so that a caller can read the file before it
+    // takes the processor's state lock. The tree is invalid when the file is
+    // not a usable preset; otherwise it holds one entry per parameter.
+    juce::ValueTree readPresetTree (const juce::File& file) const;
+    void applyPresetTree (juce::ValueTree tree) const;
 };
 
 // Builds the store for a processor: the presets folder with its "Factory" and

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,7 @@ TEST_F (FactoryInstall, SecondInstallationWritesNoPreset)
     std::map<juce::String, ino_t> inodes;
     for (const auto& entry : buildFactoryPresetTable())
         inodes[entry.installPath] = inodeOf (root.getChildFile (entry.installPath));
+    const auto manifestInode = inodeOf (manifest);
 
     installFactoryPresets (root);
 
@@ -84,6 +87,26 @@ TEST_F (FactoryInstall, SecondInstallationWritesNoPreset)
     for (const auto& entry : buildFactoryPresetTable())
         EXPECT_EQ (inodeOf (root.getChildFile (entry.installPath)), inodes[entry.installPath]) << entry.installPath;
     EXPECT_EQ (manifest.loadFileAsString(), manifestBefore);
+    EXPECT_EQ (inodeOf (manifest), manifestInode);
+}
+
+TEST_F (FactoryInstall, StaleManifestIsRewritten)
+{
+    installFactoryPresets (root);
+    const auto expected = manifest.loadFileAsString();
+
+    for (const auto* stale : { "Bass/Old.wex\n", "" })
+    {
+        SCOPED_TRACE (stale);
+        manifest.replaceWithText (stale);
+        installFactoryPresets (root);
+        EXPECT_FALSE (factoryInstallIncomplete.load());
+        EXPECT_EQ (manifest.loadFileAsString(), expected);
+    }
+
+    manifest.deleteFile();
+    installFactoryPresets (root);
+    EXPECT_EQ (manifest.loadFileAsString(), expected);
 }
 
 TEST_F (FactoryInstall, ChangedOrDeletedFilesAreRepairedAndUserFilesLeftAlone)
@@ -229,6 +252,20 @@ TEST (WriteFileBytes, FailureKeepsThePreviousFileAndLeavesNoTemporary)
     blocked.getChildFile ("x").createDirectory();
     EXPECT_FALSE (writeFileBytes (blocked, data, sizeof (data) - 1));
     EXPECT_TRUE (blocked.getChildFile ("x").isDirectory());
+
+    // A short write (here a file size limit) never replaces the target.
+    {
+        std::signal (SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        auto lowered = previous;
+        lowered.rlim_cur = 4;
+        ::setrlimit (RLIMIT_FSIZE, &lowered);
+        const auto written = writeFileBytes (target, "longer than four", 16);
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        EXPECT_FALSE (written);
+        EXPECT_EQ (target.loadFileAsString(), "new content");
+    }
 
     // Missing parent folders are created.
     EXPECT_TRUE (writeFileBytes (folder.getChildFile ("a/b/c.wex"), data, sizeof (data) - 1));

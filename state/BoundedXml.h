@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Reading XML that came from outside: host state chunks, slot snapshots from
+// the clipboard, preset files. The framework's parser recurses once per
+// nesting level (40,000 nested elements overflow the stack), interns every
+// attribute name, and on a file resolves external DTD paths; its base64
+// reader trusts the declared size. Everything here checks first and parses
+// text only, so a hostile document costs at most a bounded amount of work.
+namespace BoundedXml
+{
+struct Limits
+{
+    size_t maxBytes;
+    // Each level of the parser's recursion consumes one '<' and each attribute
+    // one '=', whatever the quoting, so counting these characters bounds both
+    // without having to agree with the parser on where a tag or value ends.
+    int maxTags;
+    int maxAttributes;
+};
+
+// A host state document holds five elements and two encoded snapshots of
+// about a kilobyte each; a snapshot or preset holds thirteen elements. The
+// bounds leave a wide margin and keep the parser's recursion shallow enough
+// for a host thread with a small stack.
+inline constexpr Limits documentLimits { 1u << 20, 256, 1024 };
+inline constexpr Limits snapshotLimits { 1u << 18, 256, 1024 };
+
+// True when the text stays within the limits and carries no DTD or other
+// "<!" declaration (comments and CDATA excepted).
+bool isWithinLimits (const juce::String& text, const Limits& limits);
+
+// Parses text (never a file, so nothing is resolved from disk) when it passes
+// isWithinLimits; null otherwise or when the text is not XML.
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits);
+
+// The framework's binary XML chunk (as AudioProcessor::copyXmlToBinary
+// writes it), read with the limits above.
+std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t sizeInBytes, const Limits& limits);
+
+// MemoryBlock::toBase64Encoding text ("<byte count>.<chars>"). Refused before
+// any allocation: a count that is not plain decimal digits, above maxBytes,
+// or larger than the encoded characters can hold.
+bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes);
+} // namespace BoundedXml

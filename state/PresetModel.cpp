@@ -1,0 +1,414 @@
+#include "state/PresetModel.h"
+
+#include "state/PresetFiles.h"
+#include "state/PresetNames.h"
+#include "state/PresetStore.h"
+
+namespace
+{
+constexpr juce::uint32 loadEchoWindowMs = 80;
+constexpr const char* defaultKey = "Factory/Default";
+
+int slotIndex (int slot) { return slot > 0 ? 1 : 0; }
+
+const char* saveFailureTitle (SaveResult result)
+{
+    switch (result)
+    {
+        case SaveResult::invalidName:          return "Invalid Name";
+        case SaveResult::stateNotSerialisable: return "Save Failed";
+        case SaveResult::saved:
+        case SaveResult::folderNotCreated:
+        case SaveResult::writeDenied:
+        case SaveResult::tempFileNotOpened:
+        case SaveResult::writeFailed:
+        case SaveResult::replaceFailed:        break;
+    }
+    return "Preset not saved";
+}
+
+const char* saveFailureMessage (SaveResult result)
+{
+    return result == SaveResult::invalidName ? "This preset name can't be used. Please choose another name."
+                                             : "We couldn't save your preset. Please try again.";
+}
+} // namespace
+
+PresetModel::PresetModel (PresetStore* store, PresetSlotAccess& slotAccess, PresetModelView& modelView, PresetDialogs& dialogEntry)
+    : presetStore (store), slots (slotAccess), view (modelView), dialogs (dialogEntry)
+{
+}
+
+void PresetModel::initialise()
+{
+    if (! presetsScanned)
+        rescanPresets();
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        auto key = slots.getSlotPresetPath (slot).trim();
+        slotPresetKeys[(size_t) slot] = key.isNotEmpty() ? key : findInitialPresetKey (presetEntries);
+    }
+
+    refreshPresetDisplay();
+    syncSlotPresetState (0);
+    syncSlotPresetState (1);
+}
+
+void PresetModel::rescanPresets()
+{
+    if (presetStore == nullptr)
+        return;
+
+    presetEntries = scanPresetEntries (*presetStore);
+    presetsScanned = true;
+}
+
+void PresetModel::refreshPresetDisplay()
+{
+    const auto slot = (size_t) slotIndex (slots.activeSlot());
+    auto key = slotPresetKeys[slot].trim();
+
+    if (key.isEmpty())
+    {
+        if (! presetsScanned)
+            rescanPresets();
+        key = findInitialPresetKey (presetEntries);
+        slotPresetKeys[slot] = key;
+    }
+
+    const auto text = presetLabelText (key, slotDirty[slot].load());
+    if (text != view.getPresetLabelText())
+        view.setPresetLabelText (text);
+}
+
+void PresetModel::openEchoWindow (juce::uint32 milliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + milliseconds;
+    auto current = changeEchoDeadlineMs.load();
+    while (deadline > current && ! changeEchoDeadlineMs.compare_exchange_weak (current, deadline))
+    {
+    }
+}
+
+juce::String PresetModel::keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const
+{
+    if (file.isAChildOf (presetStore->presetsRoot))
+        return file.getRelativePathFrom (presetStore->presetsRoot).replaceCharacter ('\\', '/').dropLastCharacters (4);
+
+    // A file outside the presets folder came through a legacy root. Its path
+    // relative to the presets folder would begin with "../", which key
+    // resolution refuses; the requested key, cleaned as resolution cleans
+    // it, finds the same file again.
+    auto key = requestedKey.trim().replaceCharacter ('\\', '/');
+    if (key.endsWith (".wex"))
+        key = key.dropLastCharacters (4).trim();
+    while (key.startsWithChar ('/'))
+        key = key.substring (1);
+    return key;
+}
+
+void PresetModel::copySlotInfo (int slot, const PresetSlotAccess::SlotInfo& info)
+{
+    const auto index = (size_t) slotIndex (slot);
+    slotBaseline[index] = info.baseline;
+    slotDirty[index].store (info.dirty);
+    slotHasBaseline[index].store (info.hasBaseline);
+}
+
+bool PresetModel::loadPresetByName (const juce::String& key)
+{
+    if (presetStore == nullptr)
+        return false;
+
+    auto k = key.trim();
+    if (k.isEmpty())
+    {
+        if (! presetsScanned)
+            rescanPresets();
+        k = findInitialPresetKey (presetEntries);
+    }
+
+    const auto file = presetStore->findPresetFile (k);
+    view.dismissPresetCallout();
+
+    // The echo window opens before anything is applied and stays open when
+    // the load fails.
+    openEchoWindow (loadEchoWindowMs);
+
+    // The file is read and checked before the lock: a host saving its state
+    // meanwhile need not wait for the disk.
+    const auto tree = presetStore->readPresetTree (file);
+    const auto ok = tree.isValid();
+
+    if (ok)
+    {
+        const juce::ScopedLock sl (slots.stateLock());
+
+        auto* bypass = presetStore->parameters->getParameter (ParameterIds::bypassOn);
+        const auto rememberedBypass = bypass != nullptr && bypass->getValue() > 0.5f ? 1.0f : 0.0f;
+        const auto slot = slotIndex (slots.activeSlot());
+
+        presetStore->applyPresetTree (tree);
+
+        const auto newKey = keyForLoadedFile (file, k);
+        slotPresetKeys[(size_t) slot] = newKey;
+        slots.setSlotPresetPath (slot, newKey);
+
+        if (bypass != nullptr && bypass->getValue() != rememberedBypass)
+            bypass->setValueNotifyingHost (rememberedBypass);
+
+        slots.captureBaseline (slot);
+        copySlotInfo (slot, slots.getSlotInfo (slot));
+    }
+
+    if (! ok)
+    {
+        dialogs.showConfirm (view.dialogParent(), "Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, [] (int) {});
+        return false;
+    }
+
+    view.flashPresetName();
+    view.bringTopDialogToFront();
+    presetLabelRefreshPending.store (true);
+    view.requestAsyncUpdate();
+    view.updateToggleButtonsFromParameters();
+    view.updateVariantButtonLook();
+    refreshPresetDisplay();
+    return true;
+}
+
+void PresetModel::syncSlotPresetState (int slotIn)
+{
+    const auto slot = slotIndex (slotIn);
+
+    if (slotHasBaseline[(size_t) slot].load())
+    {
+        refreshPresetDisplay();
+        return;
+    }
+
+    if (slotPresetKeys[(size_t) slot].trim().isEmpty())
+    {
+        if (! presetsScanned)
+            rescanPresets();
+
+        auto key = findInitialPresetKey (presetEntries);
+        if (key.trim().isEmpty())
+            key = defaultKey;
+
+        slotPresetKeys[(size_t) slot] = key;
+        slots.setSlotPresetPath (slot, key);
+    }
+
+    PresetSlotAccess::SlotInfo info;
+    {
+        const juce::ScopedLock sl (slots.stateLock());
+        if (! slots.getSlotInfo (slot).hasBaseline)
+            slots.captureBaseline (slot);
+        info = slots.getSlotInfo (slot);
+    }
+
+    copySlotInfo (slot, info);
+    refreshPresetDisplay();
+}
+
+void PresetModel::syncSlotPresetFromProcessor (int slotIn)
+{
+    const auto slot = slotIndex (slotIn);
+    slotPresetKeys[(size_t) slot] = slots.getSlotPresetPath (slot);
+    copySlotInfo (slot, slots.getSlotInfo (slot));
+    refreshPresetDisplay();
+}
+
+SaveResult PresetModel::writeUserPreset (const juce::String& name)
+{
+    if (presetStore == nullptr)
+        return SaveResult::invalidName;
+
+    const auto clean = sanitisePresetName (name);
+    if (clean.isEmpty())
+        return SaveResult::invalidName;
+
+    return writeUserPresetFile ("User/" + clean);
+}
+
+SaveResult PresetModel::writeUserPresetFile (const juce::String& key)
+{
+    const auto target = presetStore->resolvePresetFile (key);
+    if (target == juce::File())
+        return SaveResult::invalidName;
+
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && folder.createDirectory().failed())
+        return SaveResult::folderNotCreated;
+
+    if (! (target.existsAsFile() ? target : folder).hasWriteAccess())
+        return SaveResult::writeDenied;
+
+    juce::ValueTree tree;
+    {
+        const juce::ScopedLock sl (slots.stateLock());
+        tree = slots.copyLiveState();
+    }
+
+    if (! tree.isValid())
+        return SaveResult::stateNotSerialisable;
+
+    tree.removeProperty ("isStateA", nullptr);
+    const auto xml = tree.createXml();
+    if (xml == nullptr)
+        return SaveResult::stateNotSerialisable;
+
+    // The temporary is hidden and does not end in ".wex": one left behind by
+    // a crash is never listed as a preset. Until the final rename the
+    // previous file stays as it was.
+    juce::MemoryOutputStream text;
+    xml->writeTo (text, {});
+
+    juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
+    {
+        juce::FileOutputStream out (temp.getFile(), 32768);
+        if (! out.openedOk())
+            return SaveResult::tempFileNotOpened;
+
+        if (! out.write (text.getData(), text.getDataSize()))
+            return SaveResult::writeFailed;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return SaveResult::writeFailed;
+    }
+
+    // The stream reports no error for a short write (a full disk, a size
+    // limit); only the size on disk tells, and it must before the previous
+    // file is replaced.
+    if (temp.getFile().getSize() != (juce::int64) text.getDataSize())
+        return SaveResult::writeFailed;
+
+    if (! temp.overwriteTargetFileWithTemporary())
+        return SaveResult::replaceFailed;
+
+    if (! target.existsAsFile() || target.getSize() <= 0)
+        return SaveResult::replaceFailed;
+
+    return SaveResult::saved;
+}
+
+SaveResult PresetModel::savePresetWithName (const juce::String& name)
+{
+    if (presetStore == nullptr)
+        return SaveResult::invalidName;
+
+    const auto result = writeUserPreset (name);
+
+    if (result == SaveResult::saved)
+    {
+        rescanPresets();
+        loadPresetByName ("User/" + sanitisePresetName (name));
+    }
+    else
+    {
+        dialogs.showConfirm (view.dialogParent(), saveFailureTitle (result), saveFailureMessage (result), "OK", {}, [] (int) {});
+    }
+
+    return result;
+}
+
+bool PresetModel::deleteUserPreset (const juce::String& key)
+{
+    if (presetStore == nullptr || ! key.startsWithIgnoreCase ("User/"))
+        return false;
+
+    const auto file = presetStore->resolvePresetFile (key);
+    if (file == juce::File())
+        return false;
+
+    const auto userFolder = presetStore->presetsRoot.getChildFile ("User");
+    if (! file.isAChildOf (userFolder))
+        return false;
+
+    // A link is never followed: only a regular file that really lies in the
+    // user folder goes.
+    if (! PresetFiles::isRegularFileNotLink (file) || ! PresetFiles::liesInsideAfterResolvingLinks (file, userFolder))
+        return false;
+
+    return file.deleteFile();
+}
+
+void PresetModel::showNotice (const juce::String& title, const juce::String& message)
+{
+    dialogs.showConfirm (view.dialogParent(), title, message, "OK", {}, [] (int) {});
+}
+
+void PresetModel::confirmAndDeleteCurrent()
+{
+    view.dismissPresetCallout();
+
+    if (! presetsScanned)
+        rescanPresets();
+
+    const auto key = slotPresetKeys[(size_t) slotIndex (slots.activeSlot())];
+    if (key.isEmpty())
+    {
+        showNotice ("Delete Preset", "No preset selected. Select a preset to delete.");
+        return;
+    }
+
+    if (isReadOnlyPresetKey (key))
+    {
+        showNotice ("Delete Preset", "Factory presets cannot be deleted.");
+        return;
+    }
+
+    juce::String folder, name;
+    if (! splitPresetKey (key, folder, name))
+        name = key;
+
+    dialogs.showConfirm (view.dialogParent(), "Delete Preset",
+                         "Are you sure you want to permanently delete\n\"" + name + "\"?",
+                         "Delete", "Cancel", [this] (int code) { deleteAnswered (code); });
+}
+
+void PresetModel::deleteAnswered (int code)
+{
+    if (code != 1)
+    {
+        view.repaintEditor();
+        return;
+    }
+
+    const auto key = slotPresetKeys[(size_t) slotIndex (slots.activeSlot())];
+    if (! deleteUserPreset (key))
+    {
+        showNotice ("Delete Preset", "We couldn't delete this preset. Please try again.");
+        return;
+    }
+
+    rescanPresets();
+    loadPresetByName (defaultKey);
+    view.repaintEditor();
+}
+
+void PresetModel::noteTrackedParameterChange()
+{
+    if (juce::Time::getMillisecondCounter() < changeEchoDeadlineMs.load())
+        return;
+
+    const auto slot = slotIndex (slots.activeSlot());
+    if (! slotHasBaseline[(size_t) slot].load())
+        return;
+
+    const auto dirty = slots.isSlotDirty (slot);
+    if (slotDirty[(size_t) slot].exchange (dirty) != dirty)
+    {
+        presetLabelRefreshPending.store (true);
+        view.requestAsyncUpdate();
+    }
+}
+
+void PresetModel::handlePendingLabelRefresh()
+{
+    if (presetLabelRefreshPending.exchange (false))
+        refreshPresetDisplay();
+}

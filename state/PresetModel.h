@@ -1,0 +1,162 @@
+#pragma once
+
+#include "engine/ParameterIds.h"
+#include "state/PresetList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+class PresetStore;
+
+// What the preset model needs of the processor's A/B slots. Slot 0 is A,
+// slot 1 is B. The processor satisfies it through ProcessorPresetSlots; tests
+// use fakes.
+class PresetSlotAccess
+{
+public:
+    virtual ~PresetSlotAccess() = default;
+
+    struct SlotInfo
+    {
+        bool dirty = false;
+        bool hasBaseline = false;
+        std::array<float, ParameterIds::numTracked> baseline {};
+    };
+
+    // The processor's recursive state lock.
+    virtual juce::CriticalSection& stateLock() = 0;
+    virtual int activeSlot() const = 0;
+    virtual juce::String getSlotPresetPath (int slot) = 0;
+    virtual void setSlotPresetPath (int slot, const juce::String& key) = 0;
+    // The live values become the slot's baseline; the slot is then clean.
+    virtual void captureBaseline (int slot) = 0;
+    virtual SlotInfo getSlotInfo (int slot) = 0;
+    // Any thread, without a lock.
+    virtual bool isSlotDirty (int slot) const = 0;
+    // A copy of the live parameter state; the model holds stateLock around it.
+    virtual juce::ValueTree copyLiveState() = 0;
+};
+
+// The dialog entry point, with the signature of WexDialog::Factory::showConfirm:
+// it returns at once and calls onResult later with 1 (confirm) or 0 (cancel).
+class PresetDialogs
+{
+public:
+    virtual ~PresetDialogs() = default;
+    virtual void showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
+                              const juce::String& confirmText, const juce::String& cancelText,
+                              std::function<void (int)> onResult) = 0;
+};
+
+// The editor's part of a preset change: the browser, the label, the flash.
+class PresetModelView
+{
+public:
+    virtual ~PresetModelView() = default;
+    virtual juce::Component* dialogParent() = 0;
+    virtual void dismissPresetCallout() = 0;
+    virtual void flashPresetName() = 0;
+    // Keeps an open dialog above the flash.
+    virtual void bringTopDialogToFront() = 0;
+    virtual void updateToggleButtonsFromParameters() = 0;
+    virtual void updateVariantButtonLook() = 0;
+    virtual juce::String getPresetLabelText() = 0;
+    virtual void setPresetLabelText (const juce::String& text) = 0;
+    // Asks for handlePendingLabelRefresh on the editor's next poller tick.
+    virtual void requestAsyncUpdate() = 0;
+    virtual void repaintEditor() = 0;
+};
+
+// Outcome of writing a user preset.
+enum class SaveResult
+{
+    saved = 0,
+    invalidName = 1,
+    folderNotCreated = 2,
+    writeDenied = 3,
+    tempFileNotOpened = 4,
+    writeFailed = 5,
+    replaceFailed = 6,
+    stateNotSerialisable = 7
+};
+
+// The editor-side preset model: the scanned list, the editor's copies of the
+// slots' preset keys and change state, and loading, saving and deleting.
+// Message thread, except noteTrackedParameterChange. The processor's state
+// lock is held only around the work on slots and parameters; file reading
+// and writing happen before or after it, and no dialog is ever shown while
+// it is held.
+class PresetModel
+{
+public:
+    PresetModel (PresetStore* store, PresetSlotAccess& slots, PresetModelView& view, PresetDialogs& dialogs);
+
+    // The editor's construction steps: scan, copy the processor's keys (an
+    // empty one gets the initial key), show the label, sync slot A then B.
+    void initialise();
+
+    void rescanPresets();
+    void refreshPresetDisplay();
+
+    // Loads a preset into the active slot with a fresh baseline. An empty key
+    // loads the initial key. Shows "Preset not loaded" on failure.
+    bool loadPresetByName (const juce::String& key);
+
+    void syncSlotPresetState (int slot);
+    void syncSlotPresetFromProcessor (int slot);
+
+    // Writes the live state as "User/<cleaned name>", then rescans and loads
+    // it; any failure shows the dialog of its result code.
+    SaveResult savePresetWithName (const juce::String& name);
+
+    // The file step of a save alone, with no dialog, rescan or load.
+    SaveResult writeUserPreset (const juce::String& name);
+
+    // "Delete Current Preset": asks first, then deletes the active slot's
+    // user preset, rescans and loads "Factory/Default".
+    void confirmAndDeleteCurrent();
+
+    // Removes the user preset file of key: only a regular file (not a link)
+    // that lies inside presetsRoot/User once links are resolved.
+    bool deleteUserPreset (const juce::String& key);
+
+    // Any thread (host automation may change parameters on the audio
+    // thread): copies the processor's dirty flag of the active slot outside
+    // the echo window and asks for a label refresh when it changed.
+    void noteTrackedParameterChange();
+
+    // The editor's poller tick.
+    void handlePendingLabelRefresh();
+
+    // Keeps the editor's listener from marking the label while the model's
+    // own parameter changes echo back.
+    void openEchoWindow (juce::uint32 milliseconds);
+
+    int activeSlot() const { return slots.activeSlot(); }
+
+    PresetStore* const presetStore;
+    std::vector<PresetEntry> presetEntries;
+    bool presetsScanned = false;
+    std::array<juce::String, 2> slotPresetKeys { "Default", "Default" };
+    std::array<std::atomic<bool>, 2> slotDirty { false, false };
+    std::array<std::atomic<bool>, 2> slotHasBaseline { false, false };
+    std::array<std::array<float, ParameterIds::numTracked>, 2> slotBaseline {};
+    std::atomic<juce::uint32> changeEchoDeadlineMs { 0 };
+    std::atomic<bool> presetLabelRefreshPending { false };
+
+private:
+    void copySlotInfo (int slot, const PresetSlotAccess::SlotInfo& info);
+    juce::String keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const;
+    SaveResult writeUserPresetFile (const juce::String& key);
+    void showNotice (const juce::String& title, const juce::String& message);
+    void deleteAnswered (int code);
+
+    PresetSlotAccess& slots;
+    PresetModelView& view;
+    PresetDialogs& dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetModel)
+};

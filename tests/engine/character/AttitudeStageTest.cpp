@@ -1,0 +1,163 @@
+#include "engine/character/AttitudeStage.h"
+#include "StageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr double attitudeTime = 0.019999999552965164;
+
+double padeTanh (double x)
+{
+    return x * (27.0 + x * x) / (27.0 + 9.0 * x * x);
+}
+
+double db (double decibels)
+{
+    return std::pow (10.0, decibels / 20.0);
+}
+
+// The driven variant is memoryless: its transfer curve for an amount c.
+double drivenTransfer (double x, double c)
+{
+    if (c <= 0.00001)
+        return x * db (-7.0 * c);
+    const auto g = db (30.0 * c * c);
+    const auto h = db (-6.0 * c);
+    const auto u = juce::jlimit (-2.6, 2.6, x * g);
+    const auto w = juce::jlimit (-2.6, 2.6, padeTanh (u) * h * g);
+    return padeTanh (w) * h * db (-7.0 * c);
+}
+
+// The equalised variant for a steady input: both peaks pass DC unchanged.
+double equalisedSteadyTransfer (double x, double c)
+{
+    const auto u = juce::jlimit (-3.0, 3.0, x * (1.0 + 16.0 * c));
+    return (x + c * (padeTanh (u) - x)) * db (-17.0 * c);
+}
+
+struct AttitudeFixture : ::testing::Test
+{
+    void prepareAt (float amount, bool mode)
+    {
+        stage.dynamicEq.prepare (sampleRate);
+        stage.dynamicEq.update (amount, (float) sampleRate);
+        ramp = stagetest::restingRamp (sampleRate, attitudeTime, amount);
+        stage.beginBlock (ramp, mode);
+    }
+
+    AttitudeStage stage;
+    StageRamp ramp;
+};
+
+TEST_F (AttitudeFixture, AtZeroPassesSamplesBitExactInBothVariants)
+{
+    for (const auto mode : { true, false })
+    {
+        SCOPED_TRACE (mode);
+        prepareAt (0.0f, mode);
+        const auto left = stagetest::channel (signals::sine (1, 4800, sampleRate, 440.0, 3.0f), 0);
+        const auto right = stagetest::channel (signals::sine (1, 4800, sampleRate, 5500.0, 0.25f), 0);
+        auto buffer = stagetest::bufferOf (left, &right);
+        stagetest::runPerSample (stage, ramp, buffer, 0, 4800);
+        EXPECT_EQ (stagetest::channel (buffer, 0), left);
+        EXPECT_EQ (stagetest::channel (buffer, 1), right);
+    }
+}
+
+TEST_F (AttitudeFixture, DrivenVariantTransferAtSeveralLevels)
+{
+    for (const auto amount : { 0.0005f, 0.1f, 0.5f, 1.0f })
+        for (const auto x : { -4.0f, -1.0f, -0.1f, 0.001f, 0.05f, 0.3f, 1.0f, 15.8f })
+        {
+            SCOPED_TRACE (juce::String (amount) + " / " + juce::String (x));
+            prepareAt (amount, true);
+            std::vector<float> one { x };
+            auto buffer = stagetest::bufferOf (one);
+            stagetest::runPerSample (stage, ramp, buffer, 0, 1);
+            const auto expected = drivenTransfer (x, amount);
+            EXPECT_NEAR (buffer.getSample (0, 0), expected, 1.0e-5 + 1.0e-5 * std::abs (expected));
+        }
+}
+
+TEST_F (AttitudeFixture, DrivenVariantAtFullAmountGainsThirtyDecibelsAndEndsThirteenDown)
+{
+    prepareAt (1.0f, true);
+    std::vector<float> samples { 1.0e-7f, 100.0f };
+    auto buffer = stagetest::bufferOf (samples);
+    stagetest::runPerSample (stage, ramp, buffer, 0, 2);
+
+    // Small signals: +30 dB into the first shaper, +24 dB between the
+    // shapers, -13 dB after the second.
+    EXPECT_NEAR (stagetest::toDb (buffer.getSample (0, 0) / 1.0e-7), 30.0 + 24.0 - 13.0, 0.01);
+    // Saturated: the second shaper's ceiling (padeTanh (2.6)) at -13 dB.
+    EXPECT_NEAR (buffer.getSample (0, 1), padeTanh (2.6) * db (-13.0), 1.0e-5);
+}
+
+TEST_F (AttitudeFixture, EqualisedVariantSteadyTransferAtSeveralLevels)
+{
+    for (const auto amount : { 0.1f, 0.5f, 1.0f })
+        for (const auto x : { -2.0f, -0.2f, 0.01f, 0.1f, 0.5f, 3.0f })
+        {
+            SCOPED_TRACE (juce::String (amount) + " / " + juce::String (x));
+            prepareAt (amount, false);
+            std::vector<float> dc (48000, x);
+            auto buffer = stagetest::bufferOf (dc);
+            stagetest::runPerSample (stage, ramp, buffer, 0, 48000);
+            const auto expected = equalisedSteadyTransfer (x, amount);
+            EXPECT_NEAR (buffer.getSample (0, 47999), expected, 1.0e-4 + 1.0e-3 * std::abs (expected));
+        }
+}
+
+TEST_F (AttitudeFixture, EqualisedVariantSmallSignalFollowsTheDynamicEq)
+{
+    // Small signals: the first peak's output is driven by (1 + 16 c) and
+    // blended in by c, then the second peak and -17 c dB.
+    for (const auto amount : { 0.25f, 1.0f })
+        for (const auto f : { 1500.0, 5500.0, 200.0 })
+        {
+            SCOPED_TRACE (juce::String (amount) + " at " + juce::String (f) + " Hz");
+            prepareAt (amount, false);
+            auto buffer = signals::sine (1, 96000, sampleRate, f, 1.0e-4f);
+            stagetest::runPerSample (stage, ramp, buffer, 0, 96000);
+
+            const auto c = (double) amount;
+            const auto band1 = stagetest::response (stagetest::peakDesign (sampleRate, 1500.0f, 0.707f, 4.0 * c), f, sampleRate);
+            const auto band2 = stagetest::response (stagetest::peakDesign (sampleRate, 5500.0f, 3.0f, -2.0 * c), f, sampleRate);
+            const auto expected = std::abs (band2 * ((1.0 - c) + c * (1.0 + 16.0 * c) * band1)) * db (-17.0 * c);
+            const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, f, 48000, 48000) / 1.0e-4;
+            EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.02);
+        }
+}
+
+TEST_F (AttitudeFixture, VariantIsReadOnceWhenTheBlockStarts)
+{
+    prepareAt (1.0f, true);
+    std::vector<float> samples (64, 0.5f);
+    auto buffer = stagetest::bufferOf (samples);
+    stagetest::runPerSample (stage, ramp, buffer, 0, 64);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_FLOAT_EQ (buffer.getSample (0, i), (float) drivenTransfer (0.5, 1.0));
+}
+
+TEST_F (AttitudeFixture, MovingRampRecomputesGainsEverySample)
+{
+    prepareAt (0.0f, true);
+    ramp.setTargetValue (1.0f);
+    stage.beginBlock (ramp, true);
+
+    std::vector<float> samples (2000, 0.3f);
+    auto buffer = stagetest::bufferOf (samples);
+    StageRamp reference = stagetest::restingRamp (sampleRate, attitudeTime, 0.0f);
+    reference.setTargetValue (1.0f);
+    stagetest::runPerSample (stage, ramp, buffer, 0, 2000);
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto a = reference.getNextValue();
+        ASSERT_NEAR (buffer.getSample (0, i), drivenTransfer (0.3, a), 1.0e-5) << i;
+    }
+    EXPECT_FALSE (ramp.isSmoothing());
+}
+} // namespace

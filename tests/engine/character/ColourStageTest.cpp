@@ -1,0 +1,89 @@
+#include "engine/character/ColourStage.h"
+#include "engine/character/CharacterShapers.h"
+#include "StageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+TEST (ColourStage, DriveFollowsTheDriveAmount)
+{
+    const struct
+    {
+        float percent, drive;
+    } cases[] = { { 0.0f, 0.925f }, { 49.0f, 0.925f }, { 50.0f, 0.925f }, { 90.0f, 1.665f },
+                  { 100.0f, 1.85f }, { 150.0f, 2.775f }, { 300.0f, 2.775f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.percent);
+        EXPECT_NEAR (ColourStage::driveFor (c.percent), c.drive, 1.0e-6f);
+    }
+}
+
+TEST (ColourStage, SmallSignalGainIsTheTrimsTimesRootDriveWithTheBump)
+{
+    const struct
+    {
+        float percent;
+        double frequency;
+    } cases[] = { { 90.0f, 90.0 }, { 90.0f, 1000.0 }, { 90.0f, 10000.0 }, { 100.0f, 1000.0 }, { 40.0f, 200.0 } };
+
+    const auto bump = stagetest::peakDesign (sampleRate, 90.0f, 0.5f, 1.5);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.percent) + " % at " + juce::String (c.frequency) + " Hz");
+        ColourStage stage;
+        stage.prepare (sampleRate);
+
+        const auto n = (int) sampleRate * 2;
+        auto buffer = signals::sine (1, n, sampleRate, c.frequency, 1.0e-4f);
+        stage.process (buffer, 1, c.percent);
+
+        const auto drive = (double) ColourStage::driveFor (c.percent);
+        const auto expected = 0.966051 * std::sqrt (drive) * 0.831764 * std::abs (stagetest::response (bump, c.frequency, sampleRate));
+        const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, c.frequency, n / 2, n / 2) / 1.0e-4;
+        EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.01);
+    }
+
+    // Away from the bump small signals gain +0.31 dB at the default drive of
+    // 90 % and +0.77 dB (1.0929) at 100 %.
+    EXPECT_NEAR (stagetest::toDb (0.966051 * std::sqrt (1.665) * 0.831764), 0.314, 0.001);
+    EXPECT_NEAR (0.966051 * std::sqrt (1.85) * 0.831764, 1.0929, 0.0001);
+}
+
+TEST (ColourStage, FullScaleSampleEntersTheBumpSaturated)
+{
+    ColourStage stage;
+    stage.prepare (sampleRate);
+
+    juce::AudioBuffer<float> buffer (1, 4);
+    buffer.clear();
+    buffer.setSample (0, 0, 1.0f);
+    stage.process (buffer, 1, 100.0f);
+
+    const auto intoBump = CharacterShapers::padeTanh (1.787194f) / std::sqrt (1.85f);
+    const auto b0 = stage.colourPeak90.coefficients->getRawCoefficients()[0];
+    EXPECT_NEAR (buffer.getSample (0, 0), 0.831764f * b0 * intoBump, 1.0e-6f);
+}
+
+TEST (ColourStage, ClipsLoudInputAndTreatsBothChannelsAlike)
+{
+    ColourStage stage;
+    stage.prepare (sampleRate);
+
+    const auto n = 4800;
+    const auto loud = stagetest::channel (signals::sine (1, n, sampleRate, 1000.0, 16.0f), 0);
+    auto buffer = stagetest::bufferOf (loud, &loud);
+    stage.process (buffer, 2, 90.0f);
+
+    // The clipper's output is at most 1 / sqrt (D) before a +1.5 dB bump and
+    // -1.6 dB: nothing near the input's 16.
+    EXPECT_LT (buffer.getMagnitude (0, 0, n), 1.0f);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));
+}
+} // namespace
