@@ -66,7 +66,7 @@ TEST (ColourStage, FullScaleSampleEntersTheBumpSaturated)
     stage.process (buffer, 1, 100.0f);
 
     const auto intoBump = CharacterShapers::padeTanh (1.787194f) / std::sqrt (1.85f);
-    const auto b0 = stage.colourPeak90.coefficients->getRawCoefficients()[0];
+    const auto b0 = stage.colourPeak90.coefficients()[0];
     EXPECT_NEAR (buffer.getSample (0, 0), 0.831764f * b0 * intoBump, 1.0e-6f);
 }
 
