@@ -56,6 +56,16 @@ TEST_F (KnobFixture, LoadsSixImagesOfTheirSizes)
     }
 }
 
+TEST_F (KnobFixture, InstancesShareTheDecodedImages)
+{
+    PhatLookAndFeel second;
+    for (const auto& [key, image] : look.knobImages)
+    {
+        SCOPED_TRACE (key);
+        EXPECT_EQ (image.getPixelData(), second.knobImages.at (key).getPixelData());
+    }
+}
+
 TEST_F (KnobFixture, DefaultSliderAnglesAreTheKnobsSweep)
 {
     const auto params = slider.getRotaryParameters();
