@@ -87,3 +87,28 @@ TEST (ColourStage, ClipsLoudInputAndTreatsBothChannelsAlike)
         ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));
 }
 } // namespace
+
+namespace
+{
+TEST (CharacterShapers, DecibelsToGainAgreesWithThePowerOfTenWithinFloatRounding)
+{
+    // Rounding the exponent costs a little more far from 0 dB, for this form
+    // and for pow alike.
+    for (double db = -99.99; db <= 60.0; db += 0.01)
+    {
+        const auto expected = std::pow (10.0, (double) (float) db / 20.0);
+        const auto tolerance = std::abs (db) <= 30.0 ? 6.0e-7 : 1.5e-6;
+        ASSERT_NEAR (CharacterShapers::decibelsToGain ((float) db), expected, tolerance * expected) << db;
+    }
+    EXPECT_EQ (CharacterShapers::decibelsToGain (-100.0f), 0.0f);
+    EXPECT_EQ (CharacterShapers::decibelsToGain (-150.0f), 0.0f);
+    EXPECT_EQ (CharacterShapers::decibelsToGain (0.0f), 1.0f);
+}
+
+TEST (CharacterShapers, PadeTanhReachesOneAtThree)
+{
+    EXPECT_EQ (CharacterShapers::padeTanh (3.0f), 1.0f);
+    EXPECT_EQ (CharacterShapers::padeTanh (-3.0f), -1.0f);
+    EXPECT_NEAR (CharacterShapers::slamShaper (3.0f), 1.0f, 1.0e-6f);
+}
+} // namespace
