@@ -19,7 +19,7 @@ constexpr float pi = juce::MathConstants<float>::pi;
 juce::Typeface::Ptr loadTypeface (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
+    if (!file.loadFileAsData (data))
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
@@ -32,14 +32,14 @@ struct Fonts
 juce::Colour shade (juce::Colour c, float factor) // factor < 1 darkens, > 1 brightens
 {
     return juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, c.getFloatRed() * factor),
-                                        juce::jlimit (0.0f, 1.0f, c.getFloatGreen() * factor),
-                                        juce::jlimit (0.0f, 1.0f, c.getFloatBlue() * factor),
-                                        c.getFloatAlpha());
+        juce::jlimit (0.0f, 1.0f, c.getFloatGreen() * factor),
+        juce::jlimit (0.0f, 1.0f, c.getFloatBlue() * factor),
+        c.getFloatAlpha());
 }
 
 // A radial gradient with stops given by radius (px) from the centre.
 void fillRadial (juce::Graphics& g, juce::Point<float> centre, float radius,
-                 std::initializer_list<std::pair<float, juce::Colour>> stops)
+    std::initializer_list<std::pair<float, juce::Colour>> stops)
 {
     const auto first = *stops.begin();
     const auto last = *(stops.end() - 1);
@@ -83,49 +83,28 @@ juce::Image drawBigKnob (juce::Colour base)
     const juce::Point<float> c (size / 2.0f, size / 2.0f);
 
     // Soft contact shadow around the disc.
-    fillRadial (g, c, 128.0f, { { 0.0f, juce::Colours::black.withAlpha (0.6f) },
-                                { 112.0f, juce::Colours::black.withAlpha (0.55f) },
-                                { 119.0f, juce::Colours::black.withAlpha (0.28f) },
-                                { 128.0f, juce::Colours::black.withAlpha (0.0f) } });
+    fillRadial (g, c, 128.0f, { { 0.0f, juce::Colours::black.withAlpha (0.6f) }, { 112.0f, juce::Colours::black.withAlpha (0.55f) }, { 119.0f, juce::Colours::black.withAlpha (0.28f) }, { 128.0f, juce::Colours::black.withAlpha (0.0f) } });
 
     // Dark outer rim with a soft bevel.
-    fillRadial (g, c, 117.0f, { { 0.0f, juce::Colour (0xFF101012) },
-                                { 104.0f, juce::Colour (0xFF0C0C0E) },
-                                { 110.0f, juce::Colour (0xFF232327) },
-                                { 115.0f, juce::Colour (0xFF2E2E33) },
-                                { 117.0f, juce::Colour (0xFF1A1A1D) } });
+    fillRadial (g, c, 117.0f, { { 0.0f, juce::Colour (0xFF101012) }, { 104.0f, juce::Colour (0xFF0C0C0E) }, { 110.0f, juce::Colour (0xFF232327) }, { 115.0f, juce::Colour (0xFF2E2E33) }, { 117.0f, juce::Colour (0xFF1A1A1D) } });
     strokeCircle (g, c, 116.2f, 1.4f, juce::Colours::white.withAlpha (0.10f));
 
     // Coloured grip ring: bright at its outer edge, deeper towards the centre.
-    fillRadial (g, c, 103.0f, { { 0.0f, shade (base, 0.55f) },
-                                { 74.0f, shade (base, 0.62f) },
-                                { 82.0f, shade (base, 0.86f) },
-                                { 96.0f, base },
-                                { 101.0f, shade (base, 1.12f) },
-                                { 103.0f, shade (base, 0.9f) } });
+    fillRadial (g, c, 103.0f, { { 0.0f, shade (base, 0.55f) }, { 74.0f, shade (base, 0.62f) }, { 82.0f, shade (base, 0.86f) }, { 96.0f, base }, { 101.0f, shade (base, 1.12f) }, { 103.0f, shade (base, 0.9f) } });
     drawGrip (g, c, 95.0f, 102.5f, 72, 1.6f, juce::Colours::black.withAlpha (0.22f));
     strokeCircle (g, c, 102.4f, 1.2f, juce::Colours::white.withAlpha (0.28f));
 
     // Gap between the ring and the centre.
-    fillRadial (g, c, 76.0f, { { 0.0f, juce::Colours::black.withAlpha (0.55f) },
-                               { 70.0f, juce::Colours::black.withAlpha (0.55f) },
-                               { 76.0f, juce::Colours::black.withAlpha (0.0f) } });
+    fillRadial (g, c, 76.0f, { { 0.0f, juce::Colours::black.withAlpha (0.55f) }, { 70.0f, juce::Colours::black.withAlpha (0.55f) }, { 76.0f, juce::Colours::black.withAlpha (0.0f) } });
 
     // Dark centre that white value text reads on.
-    fillRadial (g, c, 70.0f, { { 0.0f, juce::Colour (0xFF1B1B1F) },
-                               { 50.0f, juce::Colour (0xFF17171A) },
-                               { 66.0f, juce::Colour (0xFF121214) },
-                               { 70.0f, juce::Colour (0xFF0B0B0C) } });
+    fillRadial (g, c, 70.0f, { { 0.0f, juce::Colour (0xFF1B1B1F) }, { 50.0f, juce::Colour (0xFF17171A) }, { 66.0f, juce::Colour (0xFF121214) }, { 70.0f, juce::Colour (0xFF0B0B0C) } });
     strokeCircle (g, c, 68.6f, 1.2f, juce::Colours::white.withAlpha (0.07f));
 
     // Pointer dot at twelve o'clock on the coloured ring.
     const juce::Point<float> dot (c.x, c.y - 88.0f);
-    fillRadial (g, dot, 11.0f, { { 0.0f, juce::Colours::black.withAlpha (0.45f) },
-                                 { 7.5f, juce::Colours::black.withAlpha (0.4f) },
-                                 { 11.0f, juce::Colours::black.withAlpha (0.0f) } });
-    fillRadial (g, dot, 7.5f, { { 0.0f, juce::Colour (0xFFFFFFFF) },
-                                { 5.0f, juce::Colour (0xFFF7F5F0) },
-                                { 7.5f, juce::Colour (0xFFDAD7CF) } });
+    fillRadial (g, dot, 11.0f, { { 0.0f, juce::Colours::black.withAlpha (0.45f) }, { 7.5f, juce::Colours::black.withAlpha (0.4f) }, { 11.0f, juce::Colours::black.withAlpha (0.0f) } });
+    fillRadial (g, dot, 7.5f, { { 0.0f, juce::Colour (0xFFFFFFFF) }, { 5.0f, juce::Colour (0xFFF7F5F0) }, { 7.5f, juce::Colour (0xFFDAD7CF) } });
     return image;
 }
 
@@ -138,19 +117,12 @@ juce::Image drawSmallKnob (bool light)
     juce::Graphics g (image);
     const juce::Point<float> c (size / 2.0f, size / 2.0f);
 
-    fillRadial (g, c, 64.0f, { { 0.0f, juce::Colours::black.withAlpha (0.55f) },
-                               { 55.0f, juce::Colours::black.withAlpha (0.5f) },
-                               { 59.0f, juce::Colours::black.withAlpha (0.25f) },
-                               { 64.0f, juce::Colours::black.withAlpha (0.0f) } });
+    fillRadial (g, c, 64.0f, { { 0.0f, juce::Colours::black.withAlpha (0.55f) }, { 55.0f, juce::Colours::black.withAlpha (0.5f) }, { 59.0f, juce::Colours::black.withAlpha (0.25f) }, { 64.0f, juce::Colours::black.withAlpha (0.0f) } });
 
     const auto body = light ? juce::Colour (0xFFD9D8D3) : juce::Colour (0xFF34343A);
     const auto edge = light ? juce::Colour (0xFF8E8D88) : juce::Colour (0xFF141416);
 
-    fillRadial (g, c, 57.0f, { { 0.0f, shade (body, light ? 1.04f : 1.12f) },
-                               { 40.0f, body },
-                               { 50.0f, shade (body, light ? 0.93f : 0.85f) },
-                               { 55.0f, shade (body, light ? 0.8f : 0.7f) },
-                               { 57.0f, edge } });
+    fillRadial (g, c, 57.0f, { { 0.0f, shade (body, light ? 1.04f : 1.12f) }, { 40.0f, body }, { 50.0f, shade (body, light ? 0.93f : 0.85f) }, { 55.0f, shade (body, light ? 0.8f : 0.7f) }, { 57.0f, edge } });
     drawGrip (g, c, 50.0f, 56.0f, 48, 1.2f, (light ? juce::Colours::black : juce::Colours::black).withAlpha (light ? 0.16f : 0.35f));
     strokeCircle (g, c, 56.2f, 1.1f, edge);
     strokeCircle (g, c, 49.5f, 1.0f, (light ? juce::Colours::white : juce::Colours::white).withAlpha (light ? 0.45f : 0.07f));
@@ -170,7 +142,7 @@ constexpr float firstKnobCentreX = 112.0f;
 constexpr float knobSpacing = 144.0f;
 
 const juce::Colour knobColours[] = { juce::Colour (0xFF2F9BEF), juce::Colour (0xFF3CCB7F),
-                                     juce::Colour (0xFFF2C200), juce::Colour (0xFFE05CB5) };
+    juce::Colour (0xFFF2C200), juce::Colour (0xFFE05CB5) };
 
 void addNoise (juce::Image& image, float amount, int seed)
 {
@@ -182,14 +154,12 @@ void addNoise (juce::Image& image, float amount, int seed)
         {
             const auto p = data.getPixelColour (x, y);
             const auto n = (random.nextFloat() - 0.5f) * amount;
-            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, p.getFloatRed() + n),
-                                                                    juce::jlimit (0.0f, 1.0f, p.getFloatGreen() + n),
-                                                                    juce::jlimit (0.0f, 1.0f, p.getFloatBlue() + n), 1.0f));
+            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, p.getFloatRed() + n), juce::jlimit (0.0f, 1.0f, p.getFloatGreen() + n), juce::jlimit (0.0f, 1.0f, p.getFloatBlue() + n), 1.0f));
         }
 }
 
 void drawSpacedText (juce::Graphics& g, const juce::String& text, juce::Font font, float tracking,
-                     juce::Point<float> centre, juce::Colour colour)
+    juce::Point<float> centre, juce::Colour colour)
 {
     juce::GlyphArrangement glyphs;
     float width = 0.0f;
@@ -252,7 +222,7 @@ juce::Image drawFace (const Fonts& fonts)
     g.fillAll();
     {
         juce::ColourGradient glow (juce::Colours::white.withAlpha (0.05f), 656.0f, 420.0f,
-                                   juce::Colours::white.withAlpha (0.0f), 656.0f + 760.0f, 420.0f, true);
+            juce::Colours::white.withAlpha (0.0f), 656.0f + 760.0f, 420.0f, true);
         g.setGradientFill (glow);
         g.fillRect (0, 128, width, height - 128);
     }
@@ -332,7 +302,7 @@ juce::Image drawFace (const Fonts& fonts)
     // Vignette.
     {
         juce::ColourGradient vignette (juce::Colours::transparentBlack, width / 2.0f, height / 2.0f,
-                                       juce::Colours::black.withAlpha (0.35f), 0.0f, 0.0f, true);
+            juce::Colours::black.withAlpha (0.35f), 0.0f, 0.0f, true);
         vignette.addColour (0.6, juce::Colours::transparentBlack);
         g.setGradientFill (vignette);
         g.fillAll();
@@ -365,8 +335,8 @@ int main (int argc, char** argv)
     outputFolder.createDirectory();
 
     const Fonts fonts { loadTypeface (fontsFolder.getChildFile ("JostBlack.ttf")),
-                        loadTypeface (fontsFolder.getChildFile ("MontserratBold.ttf")),
-                        loadTypeface (fontsFolder.getChildFile ("MontserratMedium.ttf")) };
+        loadTypeface (fontsFolder.getChildFile ("MontserratBold.ttf")),
+        loadTypeface (fontsFolder.getChildFile ("MontserratMedium.ttf")) };
 
     if (fonts.jostBlack == nullptr || fonts.montserratBold == nullptr || fonts.montserratMedium == nullptr)
     {
@@ -386,7 +356,7 @@ int main (int argc, char** argv)
 
     for (const auto& [name, image] : images)
     {
-        if (! writePng (image, outputFolder.getChildFile (name)))
+        if (!writePng (image, outputFolder.getChildFile (name)))
         {
             std::fprintf (stderr, "could not write %s\n", name);
             return 1;

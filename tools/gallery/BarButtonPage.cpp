@@ -29,7 +29,7 @@ void putInState (BarButton& b, State state)
             break;
         case State::hoverHalf:
             b.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                            &b, &b, juce::Time(), {}, juce::Time(), 1, false));
+                &b, &b, juce::Time(), {}, juce::Time(), 1, false));
             advanceClock (125);
             b.timerCallback();
             break;
@@ -37,8 +37,8 @@ void putInState (BarButton& b, State state)
         case State::pressed:
         {
             const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f },
-                                      state == State::pressed ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
-                                      1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &b, &b, juce::Time(), { 10.0f, 10.0f }, juce::Time(), 1, false);
+                state == State::pressed ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &b, &b, juce::Time(), { 10.0f, 10.0f }, juce::Time(), 1, false);
             b.mouseEnter (e);
             if (state == State::pressed)
                 b.mouseDown (e);
@@ -69,11 +69,11 @@ Tile buttonTile (const juce::String& text, const juce::Font& font, int w, int h,
     auto* raw = button.get();
     keep.push_back (std::move (button));
     return { w + 16, h + 16, [raw] (juce::Graphics& g)
-             {
-                 paintFace (g, { 0, 316, raw->getWidth() + 16, raw->getHeight() + 16 });
-                 g.setOrigin (8, 8);
-                 raw->paintEntireComponent (g, false);
-             } };
+        {
+            paintFace (g, { 0, 316, raw->getWidth() + 16, raw->getHeight() + 16 });
+            g.setOrigin (8, 8);
+            raw->paintEntireComponent (g, false);
+        } };
 }
 } // namespace
 
@@ -90,27 +90,37 @@ bool barButtonPage (const juce::File& folder)
 
     const Look looks[] = {
         { "plain", "OK", makeMediumFont (16.0f), 128, [] (BarButton&) {} },
-        { "plain, outline", "Cancel", makeMediumFont (16.0f), 128, [] (BarButton& b) { b.setOutline (true); } },
-        { "menu (BYP)", "BYP", makeMediumFont (18.0f), 50, [] (BarButton& b) { b.setMenuStyle (true); } },
-        { "menu, light text (active A)", "A", makeMediumFont (18.0f), 34, [] (BarButton& b) { b.setMenuStyle (true); b.setLightText (true); b.setRoundedCorners (true, false, true, false); } },
-        { "menu, always light (<)", "<", makeMediumFont (18.0f), 34, [] (BarButton& b) { b.setMenuStyle (true); b.setAlwaysLightText (true); b.setRoundedCorners (true, false, true, false); } },
+        { "plain, outline", "Cancel", makeMediumFont (16.0f), 128, [] (BarButton& b)
+            { b.setOutline (true); } },
+        { "menu (BYP)", "BYP", makeMediumFont (18.0f), 50, [] (BarButton& b)
+            { b.setMenuStyle (true); } },
+        { "menu, light text (active A)", "A", makeMediumFont (18.0f), 34, [] (BarButton& b)
+            { b.setMenuStyle (true); b.setLightText (true); b.setRoundedCorners (true, false, true, false); } },
+        { "menu, always light (<)", "<", makeMediumFont (18.0f), 34, [] (BarButton& b)
+            { b.setMenuStyle (true); b.setAlwaysLightText (true); b.setRoundedCorners (true, false, true, false); } },
         { "preset display", "Bass/Pick Attack *", makeMediumFont17(), 200, [] (BarButton& b)
-          { b.setMenuStyle (true); b.setAlwaysLightText (true); b.setCornerRadius (0.0f); b.setRoundedCorners (false, false, false, false); b.getProperties().set ("isPresetDisplay", true); } },
+            { b.setMenuStyle (true); b.setAlwaysLightText (true); b.setCornerRadius (0.0f); b.setRoundedCorners (false, false, false, false); b.getProperties().set ("isPresetDisplay", true); } },
         { "state menu row (inset 16)", "Copy A to B", makeLightFont16(), 160, [] (BarButton& b)
-          { b.setMenuStyle (true); b.setLightText (true); b.setTextJustification (juce::Justification::centredLeft); b.setTextInset (16); } },
-        { "toggle (SAFE, accent)", "SAFE", makeMediumFont (15.0f), 128, [] (BarButton& b) { b.setToggleStyle (true); b.setCustomColours (0xFF00A3EF, 0xFFFFFFFF); b.setHoverFill (true); } },
+            { b.setMenuStyle (true); b.setLightText (true); b.setTextJustification (juce::Justification::centredLeft); b.setTextInset (16); } },
+        { "toggle (SAFE, accent)", "SAFE", makeMediumFont (15.0f), 128, [] (BarButton& b)
+            { b.setToggleStyle (true); b.setCustomColours (0xFF00A3EF, 0xFFFFFFFF); b.setHoverFill (true); } },
         { "toggle, hoverARGB (MANUAL)", "MANUAL", makeMediumFont (15.0f), 128, [] (BarButton& b)
-          { b.setToggleStyle (true); b.setCustomColours (0xFF2D2D2D, 0xFFFFFFFF); b.getProperties().set ("hoverARGB", (int) 0xFF4C4C4C); } },
+            { b.setToggleStyle (true); b.setCustomColours (0xFF2D2D2D, 0xFFFFFFFF); b.getProperties().set ("hoverARGB", (int) 0xFF4C4C4C); } },
         { "toggle, hoverTextARGB", "ZELM2", makeMediumFont (15.0f), 128, [] (BarButton& b)
-          { b.setToggleStyle (true); b.getProperties().set ("hoverARGB", (int) 0xFFF2F0E9); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); } },
-        { "pedal, dark (PH 0)", "PH 0", makeMediumFont (15.0f), 60, [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); } },
+            { b.setToggleStyle (true); b.getProperties().set ("hoverARGB", (int) 0xFFF2F0E9); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); } },
+        { "pedal, dark (PH 0)", "PH 0", makeMediumFont (15.0f), 60, [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); } },
         { "pedal, light fill", "FILTERS: PRE", makeMediumFont (15.0f), 128, [] (BarButton& b)
-          { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFF4CF00, 0); } },
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFF4CF00, 0); } },
     };
 
     const std::pair<const char*, State> states[] = {
-        { "normal", State::normal }, { "hover 50 %", State::hoverHalf }, { "hover", State::hover },
-        { "pressed", State::pressed }, { "toggled on", State::toggled }, { "disabled", State::disabled },
+        { "normal", State::normal },
+        { "hover 50 %", State::hoverHalf },
+        { "hover", State::hover },
+        { "pressed", State::pressed },
+        { "toggled on", State::toggled },
+        { "disabled", State::disabled },
     };
 
     Sheet sheet;

@@ -16,7 +16,8 @@ struct CardScene : public juce::Component
     InfoPanel panel;
     juce::Rectangle<int> faceArea;
 
-    CardScene (int w, int h, juce::Rectangle<int> area) : faceArea (area)
+    CardScene (int w, int h, juce::Rectangle<int> area)
+        : faceArea (area)
     {
         setBounds (0, 0, w + 48, h + 48);
         panel.setBounds (24, 24, w, h);
@@ -93,7 +94,7 @@ bool cardPanelsPage (const juce::File& folder)
     Sheet sheet;
     sheet.title = "InfoPanel cards over the face, and the joined underlay";
     sheet.addRow ("InfoPanel 240 x 288 (+ and menu panels) / 240 x 208 (hidden panel)",
-                  { card (240, 288, { 480, 48, 0, 0 }), card (240, 208, { 480, 48, 0, 0 }) });
+        { card (240, 288, { 480, 48, 0, 0 }), card (240, 208, { 480, 48, 0, 0 }) });
     sheet.addRow ("cards of other sizes (dialog, small)", { card (400, 200, { 100, 100, 0, 0 }), card (120, 64, { 20, 150, 0, 0 }) });
     sheet.addRow ("top bar without the underlay", { bar (false, 0.0f) });
     sheet.addRow ("top bar with the underlay's seams", { bar (true, 0.0f) });

@@ -182,7 +182,7 @@ void EditorMock::paint (juce::Graphics& g)
 
 void EditorMock::paintOverChildren (juce::Graphics& g)
 {
-    if (! showValues)
+    if (!showValues)
         return;
 
     // The knob control's value text while a knob is turned.

@@ -30,16 +30,16 @@ bool artworkPage (const juce::File& folder)
     {
         const auto image = juce::ImageCache::getFromMemory (a.data, a.size);
         sheet.addRow (juce::String (a.name) + "\n" + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight()),
-                      { Tile { image.getWidth(), image.getHeight(), [image] (juce::Graphics& g)
-                               {
-                                   paintFace (g, { 40, 130, image.getWidth(), image.getHeight() });
-                                   g.drawImageAt (image, 0, 0);
-                               } },
-                        Tile { image.getWidth(), image.getHeight(), [image] (juce::Graphics& g)
-                               {
-                                   g.fillAll (juce::Colours::black);
-                                   g.drawImageAt (image, 0, 0);
-                               } } });
+            { Tile { image.getWidth(), image.getHeight(), [image] (juce::Graphics& g)
+                  {
+                      paintFace (g, { 40, 130, image.getWidth(), image.getHeight() });
+                      g.drawImageAt (image, 0, 0);
+                  } },
+                Tile { image.getWidth(), image.getHeight(), [image] (juce::Graphics& g)
+                    {
+                        g.fillAll (juce::Colours::black);
+                        g.drawImageAt (image, 0, 0);
+                    } } });
     }
     return writeSheet (sheet, folder, "artwork_knobs");
 }
@@ -47,7 +47,10 @@ bool artworkPage (const juce::File& folder)
 bool facePage (const juce::File& folder)
 {
     const auto face = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
-    bool ok = writeImage (752, 384, [&] (juce::Graphics& g) { g.drawImageTransformed (face, juce::AffineTransform::scale (0.5f)); }, folder, "face_background");
+    bool ok = writeImage (
+        752, 384, [&] (juce::Graphics& g)
+        { g.drawImageTransformed (face, juce::AffineTransform::scale (0.5f)); },
+        folder, "face_background");
 
     struct Variant
     {
@@ -56,23 +59,31 @@ bool facePage (const juce::File& folder)
     };
     const Variant variants[] = {
         { "face_editor", [] (EditorMock&) {} },
-        { "face_editor_values", [] (EditorMock& m) { m.setShowValues (true); } },
-        { "face_editor_plus_panel", [] (EditorMock& m) { m.showInfoPanel (true); } },
-        { "face_editor_menu_panel", [] (EditorMock& m) { m.showMenuPanel (true); m.setOpenerHover (1.0f); } },
-        { "face_editor_bypassed", [] (EditorMock& m) { m.setBypassDim (0.8f); } },
+        { "face_editor_values", [] (EditorMock& m)
+            { m.setShowValues (true); } },
+        { "face_editor_plus_panel", [] (EditorMock& m)
+            { m.showInfoPanel (true); } },
+        { "face_editor_menu_panel", [] (EditorMock& m)
+            { m.showMenuPanel (true); m.setOpenerHover (1.0f); } },
+        { "face_editor_bypassed", [] (EditorMock& m)
+            { m.setBypassDim (0.8f); } },
         { "face_editor_preset_flash", [] (EditorMock& m)
-          {
-              m.getPresetFlash().startFlash (50, 300, 0.4f, 1, 0, 0.0f);
-              for (int i = 0; i < 3; ++i)
-                  m.getPresetFlash().timerCallback();
-          } },
+            {
+                m.getPresetFlash().startFlash (50, 300, 0.4f, 1, 0, 0.0f);
+                for (int i = 0; i < 3; ++i)
+                    m.getPresetFlash().timerCallback();
+            } },
     };
 
     for (const auto& v : variants)
     {
         EditorMock mock;
         v.setUp (mock);
-        ok = writeImage (752, 384, [&] (juce::Graphics& g) { mock.paintEntireComponent (g, false); }, folder, v.name) && ok;
+        ok = writeImage (
+                 752, 384, [&] (juce::Graphics& g)
+                 { mock.paintEntireComponent (g, false); },
+                 folder, v.name)
+            && ok;
     }
 
     return ok;

@@ -22,7 +22,11 @@ juce::uint32& clockNow()
 
 struct ClockInstaller
 {
-    ClockInstaller() { WexUI::UiClock::setSourceForTesting ([] { return clockNow(); }); }
+    ClockInstaller()
+    {
+        WexUI::UiClock::setSourceForTesting ([]
+            { return clockNow(); });
+    }
 };
 } // namespace
 
@@ -34,7 +38,8 @@ void advanceClock (juce::uint32 ms)
 
 Tile componentTile (juce::Component& component)
 {
-    return { component.getWidth(), component.getHeight(), [&component] (juce::Graphics& g) { component.paintEntireComponent (g, false); } };
+    return { component.getWidth(), component.getHeight(), [&component] (juce::Graphics& g)
+        { component.paintEntireComponent (g, false); } };
 }
 
 void paintFace (juce::Graphics& g, juce::Rectangle<int> editorArea)
@@ -118,7 +123,7 @@ bool writeSheet (const Sheet& sheet, const juce::File& folder, const juce::Strin
 }
 
 bool writeImage (int width, int height, const std::function<void (juce::Graphics&)>& paint,
-                 const juce::File& folder, const juce::String& name)
+    const juce::File& folder, const juce::String& name)
 {
     for (const auto scale : { 1, 2 })
     {
@@ -128,7 +133,7 @@ bool writeImage (int width, int height, const std::function<void (juce::Graphics
             g.addTransform (juce::AffineTransform::scale ((float) scale));
             paint (g);
         }
-        if (! writePng (image, folder.getChildFile (name + (scale == 2 ? "@2x.png" : ".png"))))
+        if (!writePng (image, folder.getChildFile (name + (scale == 2 ? "@2x.png" : ".png"))))
             return false;
     }
     return true;

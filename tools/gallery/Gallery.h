@@ -38,7 +38,7 @@ bool writeSheet (const Sheet& sheet, const juce::File& folder, const juce::Strin
 
 // Writes one image of a painter at 1x and 2x.
 bool writeImage (int width, int height, const std::function<void (juce::Graphics&)>& paint,
-                 const juce::File& folder, const juce::String& name);
+    const juce::File& folder, const juce::String& name);
 
 // A tile painting a component (and its children, with their alpha).
 Tile componentTile (juce::Component& component);

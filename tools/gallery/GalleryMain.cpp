@@ -15,7 +15,7 @@ int main (int argc, char** argv)
     gallery::advanceClock (0); // fades run on the gallery's own clock
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    if (! folder.createDirectory())
+    if (!folder.createDirectory())
     {
         std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
         return 1;

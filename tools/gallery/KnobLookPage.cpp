@@ -17,7 +17,7 @@ struct KnobScene : public juce::Component
     juce::Font valueFont;
 
     KnobScene (PhatLookAndFeel& look, const juce::String& type, int w, int h, double position,
-               juce::String text = {}, juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
+        juce::String text = {}, juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
         : valueText (text), valueColour (colour), valueFont (font)
     {
         setBounds (0, 0, w + 16, h + 16);
@@ -57,7 +57,7 @@ bool knobLookPage (const juce::File& folder)
     PhatLookAndFeel look;
     std::vector<std::unique_ptr<KnobScene>> scenes;
     auto knob = [&] (const juce::String& type, int w, int h, double position, juce::String text = {},
-                     juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
+                    juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
     {
         scenes.push_back (std::make_unique<KnobScene> (look, type, w, h, position, text, colour, font));
         return componentTile (*scenes.back());
@@ -69,17 +69,17 @@ bool knobLookPage (const juce::File& folder)
 
     for (const auto* type : { "blue", "green", "yellow", "pink" })
         sheet.addRow (juce::String ("\"") + type + "\" 128 x 128",
-                      { knob (type, 128, 128, 0.0), knob (type, 128, 128, 0.5), knob (type, 128, 128, 1.0), knob (type, 128, 128, 0.72, "72%") });
+            { knob (type, 128, 128, 0.0), knob (type, 128, 128, 0.5), knob (type, 128, 128, 1.0), knob (type, 128, 128, 0.72, "72%") });
 
     for (const auto* type : { "white", "black" })
         sheet.addRow (juce::String ("\"") + type + "\" 64 x 64",
-                      { knob (type, 64, 64, 0.0), knob (type, 64, 64, 0.5), knob (type, 64, 64, 1.0),
-                        knob (type, 64, 64, 0.5, "0.00", juce::String (type) == "white" ? juce::Colours::black : juce::Colours::white, makeMediumFont (16.0f)) });
+            { knob (type, 64, 64, 0.0), knob (type, 64, 64, 0.5), knob (type, 64, 64, 1.0),
+                knob (type, 64, 64, 0.5, "0.00", juce::String (type) == "white" ? juce::Colours::black : juce::Colours::white, makeMediumFont (16.0f)) });
 
     sheet.addRow ("fitting: 64 x 100, 100 x 64, 200 x 200",
-                  { knob ("white", 64, 100, 0.5), knob ("white", 100, 64, 0.5), knob ("blue", 200, 200, 0.25) });
+        { knob ("white", 64, 100, 0.5), knob ("white", 100, 64, 0.5), knob ("blue", 200, 200, 0.25) });
     sheet.addRow ("no or unknown knob_type: JUCE's knob",
-                  { knob ("", 128, 128, 0.0), knob ("Blue", 128, 128, 0.5), knob ("red", 128, 128, 1.0) });
+        { knob ("", 128, 128, 0.0), knob ("Blue", 128, 128, 0.5), knob ("red", 128, 128, 1.0) });
 
     return writeSheet (sheet, folder, "knob_look");
 }

@@ -51,19 +51,19 @@ bool overlayPage (const juce::File& folder)
 
     // Click flash: 60 ms in to 0.4, 260 ms out; peak after 4 ticks.
     sheet.addRow ("click flash (white, 0.4, rounded)",
-                  { scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 0), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 2),
-                    scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 4), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 12),
-                    scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 22), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 20) });
+        { scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 0), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 2),
+            scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 4), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 12),
+            scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 22), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 1, 0, 20) });
     sheet.addRow ("slot flash (two passes)",
-                  { scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 0), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 2),
-                    scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 4), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 12),
-                    scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 24), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 40) });
+        { scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 0), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 2),
+            scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 4), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 12),
+            scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 24), scene (0xFFFFFFFF, 12.0f, true, 60, 260, 0.4f, 2, 0, 40) });
     sheet.addRow ("preset flash (square)",
-                  { scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 0), scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 2),
-                    scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 3), scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 12) });
+        { scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 0), scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 2),
+            scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 3), scene (0xFFFFFFFF, 0.0f, false, 50, 300, 0.4f, 1, 0, 12) });
     sheet.addRow ("dimming layer (black, held 0.8)",
-                  { scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 0), scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 2),
-                    scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 15) });
+        { scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 0), scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 2),
+            scene (0xFF000000, 0.0f, false, 250, 250, 0.8f, 0, 1, 15) });
 
     return writeSheet (sheet, folder, "flash_overlay");
 }

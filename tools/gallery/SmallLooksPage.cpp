@@ -19,7 +19,8 @@ struct OpenerScene : public juce::Component
     MenuPanelToggleHitboxButton opener;
     juce::TextButton plain { "text never shows" };
 
-    OpenerScene (WexAudioHitboxLNF& lnf, float level, int plainState) : look (lnf)
+    OpenerScene (WexAudioHitboxLNF& lnf, float level, int plainState)
+        : look (lnf)
     {
         setBounds (0, 0, 192, 64);
         opener.setLookAndFeel (&look);

@@ -24,13 +24,13 @@ bool typefacesPage (const juce::File& folder)
         auto sample = [font = font] (juce::Colour background, juce::Colour text)
         {
             return Tile { 420, 40, [=] (juce::Graphics& g)
-                          {
-                              g.fillAll (background);
-                              g.setColour (text);
-                              g.setFont (font);
-                              g.drawText (juce::String (juce::CharPointer_UTF8 ("SLAM 72% \xc2\xb7 Bass/Pick Attack \xe6\xbc\xa2")),
-                                          10, 0, 400, 40, juce::Justification::centredLeft, true);
-                          } };
+                {
+                    g.fillAll (background);
+                    g.setColour (text);
+                    g.setFont (font);
+                    g.drawText (juce::String (juce::CharPointer_UTF8 ("SLAM 72% \xc2\xb7 Bass/Pick Attack \xe6\xbc\xa2")),
+                        10, 0, 400, 40, juce::Justification::centredLeft, true);
+                } };
         };
         sheet.addRow (name, { sample (juce::Colour (0xFF1F1F23), juce::Colour (0xFFF2F0E9)), sample (juce::Colour (0xFFF2C200), juce::Colour (0xFF161616)) });
     }

@@ -6,8 +6,7 @@
 // the face. Its only visible trace is a dark highlight whose strength,
 // hoverLevel, fades in on entry and press and out on exit over 250 ms
 // (smoothstep) on the interface clock; WexAudioHitboxLNF draws it.
-class MenuPanelToggleHitboxButton : public juce::TextButton,
-                                    private juce::Timer
+class MenuPanelToggleHitboxButton : public juce::TextButton, private juce::Timer
 {
 public:
     static constexpr int fadeMs = 250;

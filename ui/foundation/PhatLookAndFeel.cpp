@@ -47,12 +47,12 @@ juce::AffineTransform PhatLookAndFeel::knobTransform (int imageWidth, int imageH
 }
 
 void PhatLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+    float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     const auto knobType = slider.getProperties().getWithDefault ("knob_type", juce::var()).toString();
     const auto found = knobImages.find (knobType);
 
-    if (found == knobImages.end() || ! found->second.isValid() || found->second.getWidth() <= 0 || found->second.getHeight() <= 0)
+    if (found == knobImages.end() || !found->second.isValid() || found->second.getWidth() <= 0 || found->second.getHeight() <= 0)
     {
         juce::LookAndFeel_V4::drawRotarySlider (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider);
         return;

@@ -18,7 +18,7 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
     // The transform that draws a knob image of the given size into a component
     // of the given size at the given angle (radians, clockwise from twelve).

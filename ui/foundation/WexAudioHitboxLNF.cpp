@@ -3,7 +3,7 @@
 #include "ui/foundation/MenuPanelToggleHitboxButton.h"
 
 void WexAudioHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                              bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+    bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     float strength = 0.0f;
 
@@ -16,7 +16,7 @@ void WexAudioHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& b
     }
     else
     {
-        if (! shouldDrawButtonAsHighlighted && ! shouldDrawButtonAsDown)
+        if (!shouldDrawButtonAsHighlighted && !shouldDrawButtonAsDown)
             return;
 
         strength = 1.0f;

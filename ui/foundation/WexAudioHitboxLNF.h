@@ -13,7 +13,7 @@ public:
     ~WexAudioHitboxLNF() override = default;
 
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override {}
 

@@ -1,5 +1,5 @@
-#include "ui/foundation/EmbeddedTypefaces.h"
 #include "ui/foundation/PhatLookAndFeel.h"
+#include "ui/foundation/EmbeddedTypefaces.h"
 
 #include "tests/support/ImageChecks.h"
 
@@ -39,7 +39,12 @@ struct KnobFixture : public ::testing::Test
 TEST_F (KnobFixture, LoadsSixImagesOfTheirSizes)
 {
     const std::pair<const char*, int> expected[] = {
-        { "blue", 257 }, { "green", 257 }, { "yellow", 257 }, { "pink", 257 }, { "black", 128 }, { "white", 128 },
+        { "blue", 257 },
+        { "green", 257 },
+        { "yellow", 257 },
+        { "pink", 257 },
+        { "black", 128 },
+        { "white", 128 },
     };
 
     EXPECT_EQ (look.knobImages.size(), 6u);
@@ -84,8 +89,12 @@ TEST_F (KnobFixture, PointerTurnsWithThePosition)
         float angle;
     };
     const Case cases[] = {
-        { "blue", 0.0, 1.2f * pi }, { "blue", 0.5, 2.0f * pi }, { "blue", 1.0, 2.8f * pi },
-        { "green", 0.25, 1.6f * pi }, { "yellow", 0.75, 2.4f * pi }, { "pink", 1.0, 2.8f * pi },
+        { "blue", 0.0, 1.2f * pi },
+        { "blue", 0.5, 2.0f * pi },
+        { "blue", 1.0, 2.8f * pi },
+        { "green", 0.25, 1.6f * pi },
+        { "yellow", 0.75, 2.4f * pi },
+        { "pink", 1.0, 2.8f * pi },
     };
 
     for (const auto& c : cases)
@@ -136,7 +145,7 @@ TEST_F (KnobFixture, IgnoresTheAreaPassedInAndFitsTheWholeSlider)
     auto draw = [&] (juce::Rectangle<int> area)
     {
         return testenv::renderWith (128, 128, juce::Colours::transparentBlack, [&] (juce::Graphics& g)
-                                    { look.drawRotarySlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0.3f, 1.2f * pi, 2.8f * pi, slider); });
+            { look.drawRotarySlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0.3f, 1.2f * pi, 2.8f * pi, slider); });
     };
 
     EXPECT_TRUE (testenv::sameImages (draw ({ 0, 0, 128, 128 }), draw ({ 10, 5, 60, 40 })));

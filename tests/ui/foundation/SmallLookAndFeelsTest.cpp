@@ -50,7 +50,7 @@ TEST_F (HitboxFixture, OpenerHighlightFollowsItsHoverLevel)
         opener.hoverLevel = c.level;
         const auto image = testenv::renderComponent (opener, backdrop);
 
-        if (! c.painted)
+        if (!c.painted)
         {
             EXPECT_EQ (testenv::countPixelsNot (image, backdrop, image.getBounds()), 0);
             continue;
@@ -98,7 +98,8 @@ TEST_F (HitboxFixture, OpenerFadesOnTheInterfaceClock)
 TEST_F (HitboxFixture, OpenerStillClicks)
 {
     int clicks = 0;
-    opener.onClick = [&] { ++clicks; };
+    opener.onClick = [&]
+    { ++clicks; };
     opener.mouseDown (testenv::makeMouseEvent (opener, { 5.0f, 5.0f }));
     opener.mouseUp (testenv::makeMouseEvent (opener, { 5.0f, 5.0f }, {}));
     EXPECT_EQ (clicks, 1);
@@ -112,7 +113,9 @@ TEST_F (HitboxFixture, OtherButtonsShowTheFullHighlightWhileOverOrDown)
     button.setVisible (true);
 
     const std::pair<juce::Button::ButtonState, bool> cases[] = {
-        { juce::Button::buttonNormal, false }, { juce::Button::buttonOver, true }, { juce::Button::buttonDown, true },
+        { juce::Button::buttonNormal, false },
+        { juce::Button::buttonOver, true },
+        { juce::Button::buttonDown, true },
     };
 
     for (const auto& [state, painted] : cases)
