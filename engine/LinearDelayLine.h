@@ -62,6 +62,40 @@ public:
         return value1 + delayFrac * (value2 - value1);
     }
 
+    // A block of one channel at the present delay, each sample pushed, then
+    // the delayed value read and multiplied by gain: the same values as
+    // pushSample and popSample in turn, with the positions kept in registers.
+    void processBlock (int channel, float* samples, int numSamples, double gain) noexcept
+    {
+        auto* data = buffer.getWritePointer (channel);
+        auto w = writePos[(size_t) channel];
+        auto r = readPos[(size_t) channel];
+        const auto size = totalSize;
+        const auto offset = delayInt;
+        const auto frac = delayFrac;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            data[w] = samples[i];
+            w = w == 0 ? size - 1 : w - 1;
+
+            auto index1 = r + offset;
+            auto index2 = index1 + 1;
+            if (index1 >= size)
+                index1 -= size;
+            if (index2 >= size)
+                index2 -= size;
+            const auto value1 = data[index1];
+            const auto value2 = data[index2];
+            r = r == 0 ? size - 1 : r - 1;
+
+            samples[i] = (float) ((double) (value1 + frac * (value2 - value1)) * gain);
+        }
+
+        writePos[(size_t) channel] = w;
+        readPos[(size_t) channel] = r;
+    }
+
 private:
     juce::AudioBuffer<float> buffer;
     int totalSize = 4;

@@ -28,10 +28,17 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
     const auto numSamples = buffer.getNumSamples();
     const auto maxDelay = (float) wetDelayMaxSamples;
 
-    // At rest the delay is set once for the block.
+    // At rest the delay and the polarity are constants for the block.
     const bool gliding = delayTimeRamp.isSmoothing();
     if (! gliding)
         wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) delayTimeRamp.getCurrentValue()));
+
+    if (! gliding && ! polarityRamp.isSmoothing())
+    {
+        for (int c = 0; c < numChannels; ++c)
+            wetDelay.processBlock (c, channels[c], numSamples, polarityRamp.getCurrentValue());
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
