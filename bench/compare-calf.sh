@@ -17,7 +17,7 @@ zelmo_uri="https://wexaudio.com/plugins/zelmo"
 calf_uri="http://calf.sourceforge.net/plugins/Saturator"
 
 if [ ! -d /usr/lib/lv2/calf.lv2 ]; then
-    echo "compare-calf: Calf plug-ins missing (apt-get install calf-plugins)" >&2
+    echo "compare-calf: Calf plug-ins missing (ZELMO_WITH_BENCH=1 scripts/setup.sh installs them)" >&2
     exit 1
 fi
 
