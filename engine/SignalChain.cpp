@@ -108,12 +108,7 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     characterStages.processColourStage (buffer, n, params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f);
 
     characterStages.beginSampleLoop (buffer, n, attitudeMode);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        characterStages.processSlamStage (buffer, i);
-        characterStages.processAttitudeStage (buffer, i);
-        characterStages.processSculptStage (buffer, i);
-    }
+    characterStages.processSampleLoop (numSamples);
 
     applyOutputGain (buffer, n);
 

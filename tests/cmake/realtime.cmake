@@ -4,6 +4,7 @@
 # the same test runs under RealtimeSanitizer instead of the interposer.
 add_executable (zelmo_realtime_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/realtime/RealtimeTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/realtime/CharacterRealtimeTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/realtime/RealtimeGuard.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
 target_link_libraries (zelmo_realtime_tests PRIVATE zelmo_test_support ${CMAKE_DL_LIBS})

@@ -265,3 +265,23 @@ TEST_F (SlamFixture, TenKilohertzShelfStaysStableAtLowRates)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (SlamGainComputer, AgreesWithTheDecibelFormWithinFloatRounding)
+{
+    // From silence past the 60 dB limit, on a fine logarithmic grid.
+    for (double db = -140.0; db <= 60.0; db += 0.01)
+    {
+        const auto envelope = (float) std::pow (10.0, db / 20.0);
+        const auto level = (double) envelope + 1.0e-12;
+        const auto above = std::max (20.0 * std::log10 (level), -160.0) + 36.0;
+        const auto expected = above > 0.0 ? std::pow (10.0, -std::min (60.0, 0.75 * above) / 20.0) : 1.0;
+        ASSERT_NEAR (SlamStage::targetGainFor (envelope), expected, 4.0e-7 * expected) << db;
+    }
+
+    EXPECT_EQ (SlamStage::targetGainFor (0.0f), 1.0f);
+    EXPECT_EQ (SlamStage::targetGainFor (std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ (SlamStage::targetGainFor (1.0e6f), 0.001f);
+}
+} // namespace
