@@ -1,4 +1,5 @@
 #include "engine/character/AttitudeStage.h"
+#include "engine/character/StereoLanes.h"
 
 void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
@@ -13,7 +14,7 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
     if (drivenVariant)
         stereo ? runDriven<2> (channels, numSamples, ramp) : runDriven<1> (channels, numSamples, ramp);
     else
-        stereo ? runEqualised<2> (channels, numSamples, ramp) : runEqualised<1> (channels, numSamples, ramp);
+        stereo ? runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp) : runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
 template <size_t numChannels>
@@ -51,18 +52,13 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
     gains = g;
 }
 
-template <size_t numChannels>
+template <typename Layout>
 void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
-    StageFilter::Channel band1[numChannels], band2[numChannels];
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        band1[c] = dynamicEq.dynamicEqPeak1500.channel ((int) c);
-        band2[c] = dynamicEq.dynamicEqPeak5500.channel ((int) c);
-    }
+    auto band1 = Layout::filter (dynamicEq.dynamicEqPeak1500);
+    auto band2 = Layout::filter (dynamicEq.dynamicEqPeak5500);
 
     const auto moving = block.moving;
     auto g = gains;
@@ -72,22 +68,16 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
         if (moving)
             g = Gains::forAmount (ramp.getNextValue(), false);
 
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            const auto x = io[c][i];
-            const auto e = band1[c].process (x);
-            const auto u = juce::jlimit (-3.0f, 3.0f, e * (1.0f + 16.0f * g.amount));
-            io[c][i] = band2[c].process ((x + g.amount * (padeTanh (u) - x)) * g.trim17);
-        }
+        const auto x = Layout::read (io, i);
+        const auto e = band1.process (x);
+        const auto u = Layout::limit (-3.0f, 3.0f, e * (1.0f + 16.0f * g.amount));
+        Layout::write (io, i, band2.process ((x + g.amount * (padeTanh (u) - x)) * g.trim17));
     }
 
     if (! moving)
         ramp.skip (numSamples);
 
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        dynamicEq.dynamicEqPeak1500.store ((int) c, band1[c]);
-        dynamicEq.dynamicEqPeak5500.store ((int) c, band2[c]);
-    }
+    Layout::store (dynamicEq.dynamicEqPeak1500, band1);
+    Layout::store (dynamicEq.dynamicEqPeak5500, band2);
     gains = g;
 }

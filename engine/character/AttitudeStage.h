@@ -61,7 +61,7 @@ private:
 
     template <size_t numChannels>
     void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
-    template <size_t numChannels>
+    template <typename Layout>
     void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;

@@ -1,5 +1,6 @@
 #include "engine/character/SculptStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/StereoLanes.h"
 
 void SculptStage::prepare (double sampleRate)
 {
@@ -33,25 +34,20 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
     }
 
     if (channels.numChannels > 1)
-        runBlock<2> (channels, numSamples, ramp);
+        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
     else
-        runBlock<1> (channels, numSamples, ramp);
+        runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
-template <size_t numChannels>
+template <typename Layout>
 void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
-    StageFilter::Channel lowPass[numChannels], peak65[numChannels], peak71[numChannels], peak5000[numChannels];
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        lowPass[c] = sculptLowPass150.channel ((int) c);
-        peak65[c] = sculptPeak65.channel ((int) c);
-        peak71[c] = sculptPeak71.channel ((int) c);
-        peak5000[c] = sculptPeak5000.channel ((int) c);
-    }
+    auto lowPass = Layout::filter (sculptLowPass150);
+    auto peak65 = Layout::filter (sculptPeak65);
+    auto peak71 = Layout::filter (sculptPeak71);
+    auto peak5000 = Layout::filter (sculptPeak5000);
 
     const auto moving = block.moving;
     auto g = gains;
@@ -61,28 +57,22 @@ void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& r
         if (moving)
             g = Gains::forAmount (ramp.getNextValue());
 
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            const auto x = io[c][i];
-            // The band below 150 Hz saturated and blended in; the rest of the
-            // signal is untouched.
-            const auto l = lowPass[c].process (x);
-            const auto u = juce::jlimit (-3.0f, 3.0f, g.lowDrive * l);
-            const auto m = x + g.lowBlend * (padeTanh (u) - l);
-            const auto b = m + g.boostBlend * (peak65[c].process (m) - m);
-            io[c][i] = g.trim * (b + g.boostBlend * (peak5000[c].process (peak71[c].process (b)) - b));
-        }
+        const auto x = Layout::read (io, i);
+        // The band below 150 Hz saturated and blended in; the rest of the
+        // signal is untouched.
+        const auto l = lowPass.process (x);
+        const auto u = Layout::limit (-3.0f, 3.0f, g.lowDrive * l);
+        const auto m = x + g.lowBlend * (padeTanh (u) - l);
+        const auto b = m + g.boostBlend * (peak65.process (m) - m);
+        Layout::write (io, i, g.trim * (b + g.boostBlend * (peak5000.process (peak71.process (b)) - b)));
     }
 
     if (! moving)
         ramp.skip (numSamples);
 
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        sculptLowPass150.store ((int) c, lowPass[c]);
-        sculptPeak65.store ((int) c, peak65[c]);
-        sculptPeak71.store ((int) c, peak71[c]);
-        sculptPeak5000.store ((int) c, peak5000[c]);
-    }
+    Layout::store (sculptLowPass150, lowPass);
+    Layout::store (sculptPeak65, peak65);
+    Layout::store (sculptPeak71, peak71);
+    Layout::store (sculptPeak5000, peak5000);
     gains = g;
 }

@@ -55,7 +55,7 @@ private:
         float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
     };
 
-    template <size_t numChannels>
+    template <typename Layout>
     void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;

@@ -1,5 +1,6 @@
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/StereoLanes.h"
 
 void SlamStage::prepare (double sampleRate)
 {
@@ -38,31 +39,24 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
     }
 
     if (channels.numChannels > 1)
-        runBlock<2> (channels, numSamples, ramp);
+        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
     else
-        runBlock<1> (channels, numSamples, ramp);
+        runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
 // The per-sample work with filters, detector and gains held in locals for
 // the whole block; the arithmetic is the same step for step.
-template <size_t numChannels>
+template <typename Layout>
 void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::slamShaper;
-    using Filter = StageFilter::Channel;
 
     float* const io[2] = { channels.left, channels.right };
-    Filter lowShelf[numChannels], highShelf10k[numChannels], peak150[numChannels], peak750[numChannels],
-        highShelf1500[numChannels];
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        lowShelf[c] = slamLowShelf60.channel ((int) c);
-        highShelf10k[c] = slamHighShelf10k.channel ((int) c);
-        peak150[c] = slamPeak150.channel ((int) c);
-        peak750[c] = slamPeak750.channel ((int) c);
-        highShelf1500[c] = slamHighShelf1500.channel ((int) c);
-    }
+    auto lowShelf = Layout::filter (slamLowShelf60);
+    auto highShelf10k = Layout::filter (slamHighShelf10k);
+    auto peak150 = Layout::filter (slamPeak150);
+    auto peak750 = Layout::filter (slamPeak750);
+    auto highShelf1500 = Layout::filter (slamHighShelf1500);
 
     const auto attack = slamAttackCoeff;
     const auto release = slamReleaseCoeff;
@@ -82,46 +76,33 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
             makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
         }
 
-        float x[numChannels], v[numChannels];
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            x[c] = io[c][i];
-            const auto y = highShelf10k[c].process (lowShelf[c].process (x[c]));
-            // 2.1999998 is the single-precision value just below 2.2.
-            const auto k = juce::jlimit (-2.7f, 2.7f, 2.1999998f * y);
-            v[c] = y + 0.2f * (slamShaper (k) - y);
-        }
+        const auto x = Layout::read (io, i);
+        const auto y = highShelf10k.process (lowShelf.process (x));
+        // 2.1999998 is the single-precision value just below 2.2.
+        const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
+        const auto v = y + 0.2f * (slamShaper (k) - y);
 
         // One detector for both channels: the louder one sets the gain.
-        auto detected = std::abs (v[0]);
-        if constexpr (numChannels > 1)
-            detected = juce::jmax (detected, std::abs (v[1]));
-
+        const auto detected = Layout::peak (v);
         envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
         const auto target = targetGainFor (envelope);
         gain = target + (gain - target) * (gain > target ? attack : release);
 
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            const auto z = highShelf1500[c].process (peak750[c].process (peak150[c].process (v[c] * gain * trim)));
-            const auto k = juce::jlimit (-2.7f, 2.7f, 2.0f * z);
-            // 7.943282 is +18 dB of make-up.
-            const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k) - z));
-            io[c][i] = x[c] + amount * (o - x[c]);
-        }
+        const auto z = highShelf1500.process (peak750.process (peak150.process (v * gain * trim)));
+        const auto k2 = Layout::limit (-2.7f, 2.7f, 2.0f * z);
+        // 7.943282 is +18 dB of make-up.
+        const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k2) - z));
+        Layout::write (io, i, x + amount * (o - x));
     }
 
     if (! moving)
         ramp.skip (numSamples);
 
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        slamLowShelf60.store ((int) c, lowShelf[c]);
-        slamHighShelf10k.store ((int) c, highShelf10k[c]);
-        slamPeak150.store ((int) c, peak150[c]);
-        slamPeak750.store ((int) c, peak750[c]);
-        slamHighShelf1500.store ((int) c, highShelf1500[c]);
-    }
+    Layout::store (slamLowShelf60, lowShelf);
+    Layout::store (slamHighShelf10k, highShelf10k);
+    Layout::store (slamPeak150, peak150);
+    Layout::store (slamPeak750, peak750);
+    Layout::store (slamHighShelf1500, highShelf1500);
 
     slamEnvelope = envelope;
     slamGain = gain;

@@ -70,7 +70,7 @@ private:
         makeUpTrim = CharacterShapers::decibelsToGain (-1.5f * slamAmount);
     }
 
-    template <size_t numChannels>
+    template <typename Layout>
     void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     // -36 dBFS, the level 60 dB of reduction is reached at (+44 dBFS), and
