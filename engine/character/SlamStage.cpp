@@ -67,32 +67,55 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
     auto makeUp = makeUpTrim;
     auto amount = block.startValue;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Three passes over chunks of the block: the emphasis and the detector,
+    // then the target gains (independent of each other, so their square
+    // roots and divisions overlap instead of waiting on one another), then
+    // the gain smoothing and the output path. Each sample sees exactly the
+    // values the one-pass order gives it.
+    constexpr int chunk = 64;
+    typename Layout::Value emphasised[chunk];
+    float targets[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        if (moving)
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        for (int j = 0; j < length; ++j)
         {
-            amount = ramp.getNextValue();
-            trim = CharacterShapers::decibelsToGain (-5.0f * amount);
-            makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
+            const auto y = highShelf10k.process (lowShelf.process (Layout::read (io, start + j)));
+            // 2.1999998 is the single-precision value just below 2.2.
+            const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
+            const auto v = y + 0.2f * (slamShaper (k) - y);
+            emphasised[j] = v;
+
+            // One detector for both channels: the louder one sets the gain.
+            const auto detected = Layout::peak (v);
+            envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
+            targets[j] = envelope;
         }
 
-        const auto x = Layout::read (io, i);
-        const auto y = highShelf10k.process (lowShelf.process (x));
-        // 2.1999998 is the single-precision value just below 2.2.
-        const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
-        const auto v = y + 0.2f * (slamShaper (k) - y);
+        for (int j = 0; j < length; ++j)
+            targets[j] = targetGainFor (targets[j]);
 
-        // One detector for both channels: the louder one sets the gain.
-        const auto detected = Layout::peak (v);
-        envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
-        const auto target = targetGainFor (envelope);
-        gain = target + (gain - target) * (gain > target ? attack : release);
+        for (int j = 0; j < length; ++j)
+        {
+            if (moving)
+            {
+                amount = ramp.getNextValue();
+                trim = CharacterShapers::decibelsToGain (-5.0f * amount);
+                makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
+            }
 
-        const auto z = highShelf1500.process (peak750.process (peak150.process (v * gain * trim)));
-        const auto k2 = Layout::limit (-2.7f, 2.7f, 2.0f * z);
-        // 7.943282 is +18 dB of make-up.
-        const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k2) - z));
-        Layout::write (io, i, x + amount * (o - x));
+            const auto target = targets[j];
+            gain = target + (gain - target) * (gain > target ? attack : release);
+
+            const auto x = Layout::read (io, start + j);
+            const auto z = highShelf1500.process (peak750.process (peak150.process (emphasised[j] * gain * trim)));
+            const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
+            // 7.943282 is +18 dB of make-up.
+            const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k) - z));
+            Layout::write (io, start + j, x + amount * (o - x));
+        }
     }
 
     if (! moving)

@@ -67,27 +67,28 @@ TEST (StackBlur, LeavesAUniformImageUnchanged)
 
 TEST (ShadowImageCache, CardMakesTwoEntriesAndReusesThem)
 {
-    // The card of 240 x 288 grows to a 256 x 304 shape for the outer shadow and
-    // 248 x 296 for the inner one.
+    // The card of 237 x 291 grows to a 253 x 307 shape for the outer shadow and
+    // 245 x 299 for the inner one. No other test paints this size: the cache
+    // lives for the whole process, so a shared size would already be there.
     const auto before = getShadowImageCacheSize();
     const auto style = makeCardPanelStyle (12.0f);
     renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g)
-        { paintShadowPanel (g, style, { 20.0f, 20.0f, 240.0f, 288.0f }); });
+        { paintShadowPanel (g, style, { 20.0f, 20.0f, 237.0f, 291.0f }); });
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
 
-    const auto& outer = getCachedShadowImage (256, 304, 0x7A000000, 52, 12.0f);
-    const auto& inner = getCachedShadowImage (248, 296, 0x3B000000, 32, 12.0f);
-    EXPECT_EQ (outer.getWidth(), 476);
-    EXPECT_EQ (outer.getHeight(), 524);
-    EXPECT_EQ (inner.getWidth(), 388);
-    EXPECT_EQ (inner.getHeight(), 436);
+    const auto& outer = getCachedShadowImage (253, 307, 0x7A000000, 52, 12.0f);
+    const auto& inner = getCachedShadowImage (245, 299, 0x3B000000, 32, 12.0f);
+    EXPECT_EQ (outer.getWidth(), 473);
+    EXPECT_EQ (outer.getHeight(), 527);
+    EXPECT_EQ (inner.getWidth(), 385);
+    EXPECT_EQ (inner.getHeight(), 439);
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
 
     // Another card of the same size, elsewhere, adds nothing.
     renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g)
-        { paintShadowPanel (g, style, { 30.0f, 10.0f, 240.0f, 288.0f }); });
+        { paintShadowPanel (g, style, { 30.0f, 10.0f, 237.0f, 291.0f }); });
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
-    EXPECT_EQ (&getCachedShadowImage (256, 304, 0x7A000000, 52, 12.0f), &outer);
+    EXPECT_EQ (&getCachedShadowImage (253, 307, 0x7A000000, 52, 12.0f), &outer);
 }
 
 TEST (ShadowImageCache, KeysAndMargins)
