@@ -21,7 +21,7 @@ TEST (WetDelay, ZeroDelayAndNoFlipIsTransparentBitForBit)
     for (int channels : { 1, 2 })
     {
         WetDelay delay;
-        delay.prepare (48000.0, 512, 0.0f, 0.0f);
+        delay.prepare (48000.0, 0.0f, 0.0f);
         const auto input = signals::noise (channels, 5000, 1.0f);
         EXPECT_TRUE (signals::bitIdentical (runDelay (delay, input, 0.0f, 0.0f, 48000.0f), input)) << channels;
     }
@@ -41,7 +41,7 @@ TEST (WetDelay, SettledDelayMovesTheSignalByTheExpectedSamples)
     {
         SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.ms) + " ms");
         WetDelay delay;
-        delay.prepare (c.rate, 512, c.ms, 0.0f);
+        delay.prepare (c.rate, c.ms, 0.0f);
         const auto input = signals::impulse (2, 2000, 10);
         const auto output = runDelay (delay, input, 0.0f, c.ms, (float) c.rate);
         EXPECT_FLOAT_EQ (output.getSample (0, 10 + c.samples), 1.0f);
@@ -53,7 +53,7 @@ TEST (WetDelay, SettledDelayMovesTheSignalByTheExpectedSamples)
 TEST (WetDelay, SixMillisecondsAt44kHzIsAFractionalDelay)
 {
     WetDelay delay;
-    delay.prepare (44100.0, 512, 6.0f, 0.0f);
+    delay.prepare (44100.0, 6.0f, 0.0f);
     EXPECT_EQ (delay.getMaxDelaySamples(), 265);
 
     // 264.6 samples: 0.4 of the impulse at 264 and 0.6 at 265.
@@ -65,7 +65,7 @@ TEST (WetDelay, SixMillisecondsAt44kHzIsAFractionalDelay)
 TEST (WetDelay, HundredthOfAMillisecondInterpolatesNeighbours)
 {
     WetDelay delay;
-    delay.prepare (48000.0, 512, 0.01f, 0.0f);
+    delay.prepare (48000.0, 0.01f, 0.0f);
     const auto input = signals::noise (1, 600, 1.0f);
     const auto output = runDelay (delay, input, 0.0f, 0.01f, 48000.0f);
 
@@ -78,7 +78,7 @@ TEST (WetDelay, DelayGlidesOverItsRampLength)
     // At 48 kHz the delay ramp has 1104 steps; a DC-free ramp of the delay
     // shows up as the lag of an impulse train sampled along the glide.
     WetDelay delay;
-    delay.prepare (48000.0, 512, 0.0f, 0.0f);
+    delay.prepare (48000.0, 0.0f, 0.0f);
     auto ramp = delay.delayTimeRamp;
     ramp.setTargetValue (288.0);
     EXPECT_NEAR (ramp.skip (552), 144.0, 1.0e-9);
@@ -93,7 +93,7 @@ TEST (WetDelay, DelayGlidesOverItsRampLength)
 TEST (WetDelay, PolarityGlidesThroughSilence)
 {
     WetDelay delay;
-    delay.prepare (48000.0, 512, 0.0f, 0.0f);
+    delay.prepare (48000.0, 0.0f, 0.0f);
     const auto input = signals::step (1, 3000, 0, 1.0f);
     const auto output = runDelay (delay, input, 1.0f, 0.0f, 48000.0f);
 
