@@ -37,7 +37,8 @@ cmake --build "$build" -j "$jobs" --target zelmo_fuzz_state
 mkdir -p "$work/corpus"
 log="$build/fuzz.log"
 status=0
-ASAN_OPTIONS="allocator_may_return_null=0 detect_leaks=1 ${ASAN_OPTIONS:-}" \
+symbolizer="$(command -v llvm-symbolizer-22 || command -v llvm-symbolizer || true)"
+ASAN_SYMBOLIZER_PATH="$symbolizer" ASAN_OPTIONS="allocator_may_return_null=0 detect_leaks=1 ${ASAN_OPTIONS:-}" \
     "$build/tests/zelmo_fuzz_state" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/" \
     "$work/corpus" "$root/tests/fuzz/corpus/state" > "$log" 2>&1 || status=$?

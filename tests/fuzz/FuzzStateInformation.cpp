@@ -35,6 +35,8 @@ struct TemporaryHome
         PluginFolders::setSharedRootOverrideForTesting (folder.getChildFile ("shared").getChildFile (PluginFolders::makerFolderName));
     }
 
+    ~TemporaryHome() { folder.deleteRecursively(); }
+
     juce::File folder;
 };
 
@@ -52,6 +54,7 @@ struct AssertionAbortingLogger : juce::Logger
 struct Harness
 {
     Harness() { juce::Logger::setCurrentLogger (&logger); }
+    ~Harness() { juce::Logger::setCurrentLogger (nullptr); }
 
     AssertionAbortingLogger logger;
     TemporaryHome home;
@@ -61,8 +64,10 @@ struct Harness
 
 Harness& harness()
 {
-    static auto* h = new Harness(); // kept until exit, like a host's instance
-    return *h;
+    // Kept until exit, like a host's instance, and shut down before the
+    // framework's own singletons.
+    static Harness h;
+    return h;
 }
 
 void checkLiveState (ZelmoAudioProcessor& p)
