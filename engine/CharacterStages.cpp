@@ -22,11 +22,11 @@ void CharacterStages::prepare (double sampleRate, float slamAmount, float attitu
 
 void CharacterStages::reset() noexcept
 {
-    for (auto* pair : { &colour.colourPeak90, &slam.slamLowShelf60, &slam.slamHighShelf10k, &slam.slamPeak150,
+    for (auto* filter : { &colour.colourPeak90, &slam.slamLowShelf60, &slam.slamHighShelf10k, &slam.slamPeak150,
                         &slam.slamPeak750, &slam.slamHighShelf1500, &sculpt.sculptLowPass150, &sculpt.sculptPeak65,
                         &sculpt.sculptPeak71, &sculpt.sculptPeak5000, &attitude.dynamicEq.dynamicEqPeak1500,
                         &attitude.dynamicEq.dynamicEqPeak5500 })
-        resetFilterPair (*pair);
+        filter->reset();
 
     slam.slamEnvelope = 0.0f;
     slam.slamGain = 1.0f;

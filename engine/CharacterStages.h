@@ -48,8 +48,18 @@ public:
     // per-block gains, and the ATTITUDE variant for the whole block.
     void beginSampleLoop (juce::AudioBuffer<float>& buffer, int numChannels, bool attitudeMode) noexcept;
 
-    // Per sample, in this order; each advances its ramp by one step. Defined
-    // here so the chain's sample loop inlines them.
+    // Every sample of the block through SLAM, ATTITUDE and SCULPT. The
+    // stages meet only through the samples, so running each over the whole
+    // block in turn gives the same bits as the per-sample calls below, with
+    // each stage's state held in registers for the block.
+    void processSampleLoop (int numSamples) noexcept
+    {
+        slam.processBlock (channels, numSamples, slamRamp);
+        attitude.processBlock (channels, numSamples, attitudeRamp);
+        sculpt.processBlock (channels, numSamples, sculptRamp);
+    }
+
+    // Per sample, in this order; each advances its ramp by one step.
     void processSlamStage (juce::AudioBuffer<float>&, int index) noexcept { slam.processSample (channels, index, slamRamp); }
     void processAttitudeStage (juce::AudioBuffer<float>&, int index) noexcept { attitude.processSample (channels, index, attitudeRamp); }
     void processSculptStage (juce::AudioBuffer<float>&, int index) noexcept { sculpt.processSample (channels, index, sculptRamp); }

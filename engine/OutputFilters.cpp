@@ -5,10 +5,9 @@ namespace
 constexpr float resonance = 0.707f;
 constexpr int retuneInterval = 32;
 
-int postHighPass (int c) { return c; }
-int postLowPass (int c) { return 2 + c; }
-int preHighPass (int c) { return 4 + c; }
-int preLowPass (int c) { return 6 + c; }
+// Index of a position's first filter: HP 0, HP 1, LP 0, LP 1 follow.
+constexpr int postFilters = 0;
+constexpr int preFilters = 4;
 } // namespace
 
 float OutputFilters::hpfCutoffFrom (float value, float fcap) noexcept
@@ -28,7 +27,7 @@ float OutputFilters::capFor (float sampleRate) const noexcept
     return 0.49f * juce::jmin (sampleRate, preparedSampleRate);
 }
 
-void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawLowCut, float rawHighCut, float rawPosition)
+void OutputFilters::prepare (double sampleRate, int, float rawLowCut, float rawHighCut, float rawPosition)
 {
     preparedSampleRate = (float) sampleRate;
     const auto fcap = capFor ((float) sampleRate);
@@ -37,12 +36,8 @@ void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawL
 
     for (int i = 0; i < numFilters; ++i)
     {
-        auto& f = outputFilters[(size_t) i];
-        f.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 1 });
         const bool highPass = (i % 4) < 2;
-        f.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass : juce::dsp::StateVariableTPTFilterType::lowpass);
-        f.setResonance (resonance);
-        f.setCutoffFrequency (highPass ? hpf : lpf);
+        outputFilters[(size_t) i].prepare (sampleRate, resonance, highPass ? hpf : lpf);
     }
 
     chainramp::prepare (hpfCutoffRamp, sampleRate, 0.04f, hpf);
@@ -93,6 +88,27 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     auto* position = workBuffer.getWritePointer (positionLane);
     auto* flag = workBuffer.getWritePointer (updateFlagLane);
 
+    // At rest the enable and position lanes are constants.
+    const bool lanesMove = moving || hpfEnableRamp.isSmoothing() || lpfEnableRamp.isSmoothing() || filterPositionRamp.isSmoothing();
+    if (! lanesMove)
+    {
+        juce::FloatVectorOperations::fill (hLane, h, numSamples);
+        juce::FloatVectorOperations::fill (lLane, l, numSamples);
+        juce::FloatVectorOperations::fill (hEnable, hpfEnableRamp.getCurrentValue(), numSamples);
+        juce::FloatVectorOperations::fill (lEnable, lpfEnableRamp.getCurrentValue(), numSamples);
+        juce::FloatVectorOperations::fill (position, (float) filterPositionRamp.getCurrentValue(), numSamples);
+        juce::FloatVectorOperations::clear (flag, numSamples);
+
+        if (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f)
+        {
+            lastHpfCutoff = h;
+            lastLpfCutoff = l;
+            flag[0] = 1.0f;
+        }
+        cutoffUpdateCounter = 0;
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (moving)
@@ -137,40 +153,51 @@ void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int nu
     const auto* position = workBuffer.getReadPointer (positionLane);
     const auto* flag = workBuffer.getReadPointer (updateFlagLane);
 
-    float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    const int base = isPre ? preFilters : postFilters;
+
+    // One channel's step; inlined, so the stereo loop below runs the two
+    // channels' independent filter recursions side by side.
+    auto step = [&] (TptFilter& highPass, TptFilter& lowPass, float* samples, int i, float w)
+    {
+        // Both filters run on every sample, whatever the weights, so their
+        // state is current when a position or switch fades in.
+        const auto x = samples[i];
+        const auto a = highPass.processHighPass (x);
+        const auto b = x + hEnable[i] * (a - x);
+        const auto d = lowPass.processLowPass (b);
+        const auto y = b + lEnable[i] * (d - b);
+
+        if (w >= 1.0f)
+            samples[i] = y;
+        else if (w > 0.0f)
+            samples[i] = x + w * (y - x);
+    };
+
+    // Local copies: the compiler can keep the filter states in registers
+    // instead of assuming each sample written may alias them.
+    std::array<TptFilter, 4> f { outputFilters[(size_t) base], outputFilters[(size_t) base + 1],
+                                 outputFilters[(size_t) base + 2], outputFilters[(size_t) base + 3] };
+    auto* left = buffer.getWritePointer (0);
+    auto* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto w = isPre ? 1.0f - position[i] : position[i];
-
-        // Both channels' filters are retuned even for a mono block, so a
-        // later stereo block finds channel 1 on the same cut-offs.
         if (flag[i] != 0.0f)
         {
-            for (int c = 0; c < 2; ++c)
-            {
-                outputFilters[(size_t) (isPre ? preHighPass (c) : postHighPass (c))].setCutoffFrequency (hLane[i]);
-                outputFilters[(size_t) (isPre ? preLowPass (c) : postLowPass (c))].setCutoffFrequency (lLane[i]);
-            }
+            // Both channels' filters are retuned even for a mono block, so a
+            // later stereo block finds channel 1 on the same cut-offs.
+            f[0].setCutoffFrequency (hLane[i]);
+            f[1].takeCutoffFrom (f[0]);
+            f[2].setCutoffFrequency (lLane[i]);
+            f[3].takeCutoffFrom (f[2]);
         }
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            auto& hp = outputFilters[(size_t) (isPre ? preHighPass (c) : postHighPass (c))];
-            auto& lp = outputFilters[(size_t) (isPre ? preLowPass (c) : postLowPass (c))];
-
-            // Both filters run on every sample, whatever the weights, so
-            // their state is current when a position or switch fades in.
-            const auto x = channels[c][i];
-            const auto a = hp.processSample (0, x);
-            const auto b = x + hEnable[i] * (a - x);
-            const auto d = lp.processSample (0, b);
-            const auto y = b + lEnable[i] * (d - b);
-
-            if (w >= 1.0f)
-                channels[c][i] = y;
-            else if (w > 0.0f)
-                channels[c][i] = x + w * (y - x);
-        }
+        const auto w = isPre ? 1.0f - position[i] : position[i];
+        step (f[0], f[2], left, i, w);
+        if (right != nullptr)
+            step (f[1], f[3], right, i, w);
     }
+
+    for (size_t k = 0; k < 4; ++k)
+        outputFilters[(size_t) base + k] = f[k];
 }

@@ -2,7 +2,9 @@
 
 #include "engine/ChainRamp.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/TptFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
@@ -48,7 +50,7 @@ public:
 
     void applyOutputFilters (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept;
 
-    std::array<juce::dsp::StateVariableTPTFilter<float>, numFilters> outputFilters;
+    std::array<TptFilter, numFilters> outputFilters;
     ChainRamp<float> hpfCutoffRamp, lpfCutoffRamp, hpfEnableRamp, lpfEnableRamp;
     ChainRamp<double> filterPositionRamp;
 

@@ -51,6 +51,33 @@ void OutputLimiter::processLimiter (juce::AudioBuffer<float>& buffer, int numCha
 
     float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
 
+    // At rest both ramps are constants: each channel runs on its own with
+    // its gain in a register.
+    if (! limiterOnRamp.isSmoothing() && ! limiterReleaseRamp.isSmoothing())
+    {
+        const auto on = limiterOnRamp.getCurrentValue();
+        const auto r = limiterReleaseRamp.getCurrentValue();
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto g = limiterGain[(size_t) c];
+            auto* samples = channels[c];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto x = samples[i];
+                const auto magnitude = std::abs (x);
+                const auto t = magnitude > threshold ? threshold / magnitude : 1.0f;
+                g = t < g ? t : r * g + (1.0f - r) * t;
+                const auto y = juce::jlimit (-ceiling, ceiling, g * x);
+                samples[i] = x + on * (y - x);
+            }
+
+            limiterGain[(size_t) c] = g;
+        }
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto on = limiterOnRamp.getNextValue();

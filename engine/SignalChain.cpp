@@ -1,6 +1,8 @@
 #include "engine/SignalChain.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -29,7 +31,7 @@ void SignalChain::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     if (workBuffer.getNumChannels() != numWorkLanes || workBuffer.getNumSamples() != preparedBlockSize)
         workBuffer.setSize (numWorkLanes, preparedBlockSize, false, false, true);
 
-    wetDelay.prepare (sampleRate, preparedBlockSize, read (params.msDelayForPhase), read (params.wetPolarity));
+    wetDelay.prepare (sampleRate, read (params.msDelayForPhase), read (params.wetPolarity));
     outputFilters.prepare (sampleRate, preparedBlockSize, read (params.outLowCutFreq), read (params.outHighCutFreq), read (params.filterPosition));
 
     const auto slam = read (params.slam) / 100.0f;
@@ -106,12 +108,7 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     characterStages.processColourStage (buffer, n, params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f);
 
     characterStages.beginSampleLoop (buffer, n, attitudeMode);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        characterStages.processSlamStage (buffer, i);
-        characterStages.processAttitudeStage (buffer, i);
-        characterStages.processSculptStage (buffer, i);
-    }
+    characterStages.processSampleLoop (numSamples);
 
     applyOutputGain (buffer, n);
 
@@ -190,16 +187,24 @@ void SignalChain::applySculptTrim (juce::AudioBuffer<float>& buffer, int numChan
 bool SignalChain::silenceWetIfNotFinite (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
-    float probe = 0.0f;
+
+    // NaN and infinity are the values whose exponent bits are all set; the
+    // integer maximum over the block vectorises where a float test would not.
+    constexpr std::uint32_t exponentBits = 0x7f800000u;
+    std::uint32_t largestExponent = 0;
 
     for (int c = 0; c < numChannels; ++c)
     {
         const auto* samples = buffer.getReadPointer (c);
         for (int i = 0; i < numSamples; ++i)
-            probe += samples[i] * 0.0f; // stays 0 unless a sample is NaN or infinite
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            largestExponent = juce::jmax (largestExponent, bits & exponentBits);
+        }
     }
 
-    if (probe == 0.0f)
+    if (largestExponent != exponentBits)
         return false;
 
     for (int c = 0; c < numChannels; ++c)
@@ -213,6 +218,21 @@ void SignalChain::crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numCha
     const auto numSamples = buffer.getNumSamples();
     float* wet[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
     const float* dry[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+
+    // At rest the weight is one constant for the block.
+    if (! mixRamp.isSmoothing() && ! bypassRamp.isSmoothing())
+    {
+        const auto w = mixRamp.getCurrentValue() * bypassRamp.getCurrentValue();
+        for (int c = 0; c < numChannels; ++c)
+        {
+            if (w == 0.0f)
+                juce::FloatVectorOperations::copy (wet[c], dry[c], numSamples);
+            else
+                for (int i = 0; i < numSamples; ++i)
+                    wet[c][i] = dry[c][i] + w * (wet[c][i] - dry[c][i]);
+        }
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

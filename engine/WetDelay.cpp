@@ -8,14 +8,12 @@ double WetDelay::delaySamplesFor (float rawDelayMs, float sampleRate) noexcept
     return (double) sampleRate * ((double) ms * 0.001);
 }
 
-void WetDelay::prepare (double sampleRate, int maximumBlockSize, float rawDelayMs, float rawPolarity)
+void WetDelay::prepare (double sampleRate, float rawDelayMs, float rawPolarity)
 {
     wetDelayMaxSamples = (int) std::ceil (maxDelaySeconds * sampleRate);
 
     // Headroom past the longest delay the glide can ask for.
-    wetDelay.setMaximumDelayInSamples (wetDelayMaxSamples + 8);
-    wetDelay.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 });
-    wetDelay.reset();
+    wetDelay.prepare (wetDelayMaxSamples + 8);
 
     chainramp::prepare (polarityRamp, sampleRate, 0.05, polarityFor (rawPolarity));
     chainramp::prepare (delayTimeRamp, sampleRate, 0.023, delaySamplesFor (rawDelayMs, (float) sampleRate));
@@ -30,12 +28,25 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
     const auto numSamples = buffer.getNumSamples();
     const auto maxDelay = (float) wetDelayMaxSamples;
 
+    // At rest the delay and the polarity are constants for the block.
+    const bool gliding = delayTimeRamp.isSmoothing();
+    if (! gliding)
+        wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) delayTimeRamp.getCurrentValue()));
+
+    if (! gliding && ! polarityRamp.isSmoothing())
+    {
+        for (int c = 0; c < numChannels; ++c)
+            wetDelay.processBlock (c, channels[c], numSamples, polarityRamp.getCurrentValue());
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto d = delayTimeRamp.getNextValue();
         const auto p = polarityRamp.getNextValue();
 
-        wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) d));
+        if (gliding)
+            wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) d));
 
         // Pushed before it is read: a delay of 0 gives the present sample.
         for (int c = 0; c < numChannels; ++c)

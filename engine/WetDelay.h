@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/ChainRamp.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "engine/LinearDelayLine.h"
 
 // Last stage of the wet path: a 0 to 6 ms fractional delay and a polarity
 // flip, both gliding, so the processed signal can be shifted and flipped
@@ -12,7 +11,7 @@ class WetDelay
 public:
     static constexpr double maxDelaySeconds = 0.006;
 
-    void prepare (double sampleRate, int maximumBlockSize, float rawDelayMs, float rawPolarity);
+    void prepare (double sampleRate, float rawDelayMs, float rawPolarity);
 
     // Clears the line; ramps and positions of the glide stay.
     void reset() noexcept { wetDelay.reset(); }
@@ -24,7 +23,7 @@ public:
     static double polarityFor (float rawPolarity) noexcept { return rawPolarity >= 0.5f ? -1.0 : 1.0; }
     static double delaySamplesFor (float rawDelayMs, float sampleRate) noexcept;
 
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> wetDelay;
+    LinearDelayLine wetDelay;
     int wetDelayMaxSamples = 0;
     ChainRamp<double> delayTimeRamp, polarityRamp;
 };

@@ -22,12 +22,8 @@ ZelmoAudioProcessor::ZelmoAudioProcessor()
     // marks no slot as changed.
     presetStore = createPresetStore (parameters);
     loadDefaultPreset (*presetStore);
-    for (auto* path : { &presetPathA, &presetPathB })
-    {
-        const juce::ScopedLock sl (stateLock);
-        const juce::ScopedLock pl (presetPathLock);
-        *path = "Factory/Default";
-    }
+    setSlotPresetPath (0, "Factory/Default");
+    setSlotPresetPath (1, "Factory/Default");
 
     fetchRawParameterPointers();
     registerTrackedParameters();

@@ -13,7 +13,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev libxcomposite-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libxtst-dev
     liblilv-dev lilv-utils lv2-dev sordi libsndfile1-dev
 )
 
@@ -43,6 +43,13 @@ fi
 # skips those runs.
 if [ "${ZELMO_WITH_CLANG:-1}" = "1" ]; then
     "$here/setup-clang.sh" || echo "setup: clang toolchain not available; sanitizer runs that need it are skipped"
+fi
+
+# Calf Saturator is the reference of bench/compare-calf.sh only; no test
+# needs it, so it is installed on request.
+if [ "${ZELMO_WITH_BENCH:-0}" = "1" ] && ! dpkg-query -W -f='${Status}' calf-plugins 2>/dev/null | grep -q "install ok installed"; then
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends calf-plugins
 fi
 
 "$here/fetch-fonts.sh"

@@ -49,11 +49,13 @@ void migrateLegacyUserPresets (const juce::File& presetsRoot)
             if (target.existsAsFile())
                 continue;
 
-            const auto parent = target.getParentDirectory();
-            if (! parent.isDirectory() && ! parent.createDirectory())
+            // Checked before any folder is made: a linked sub-folder would
+            // otherwise lead the copy, and its new folders, elsewhere.
+            if (! PresetFiles::liesInsideAfterResolvingLinks (target, dst))
                 continue;
 
-            if (! PresetFiles::liesInsideAfterResolvingLinks (target, dst))
+            const auto parent = target.getParentDirectory();
+            if (! parent.isDirectory() && ! parent.createDirectory())
                 continue;
 
             file.copyFileTo (target);

@@ -9,9 +9,6 @@ namespace PresetFiles
 {
 // Preset files are a few hundred bytes; anything far larger is not one.
 inline constexpr juce::int64 maxPresetFileBytes = 256 * 1024;
-// A preset tree is two levels deep; deep nesting would only exhaust the stack
-// of the recursive XML parser.
-inline constexpr int maxPresetNestingDepth = 32;
 
 // Every "*.wex" file below folder, at any depth. Symbolic links are followed
 // but never into a cycle.
@@ -30,8 +27,9 @@ bool liesInsideAfterResolvingLinks (const juce::File& file, const juce::File& fo
 bool isRegularFileNotLink (const juce::File& file);
 
 // Reads a preset file as bounded text and parses it without loading any DTD
-// or entity: null when the file is too large, too deeply nested, carries a
-// document type declaration or holds no element.
+// or entity: null when the file is too large, holds too many tags (deep
+// nesting would exhaust the recursive parser's stack), carries a document
+// type declaration or holds no element.
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
 // The same checks for text already in memory.

@@ -31,7 +31,7 @@ std::vector<PresetEntry> scanPresetEntries (const PresetStore& store)
     collectPresetFiles (scanRoot, scanRoot, keys);
 
     for (const auto& legacyRoot : PluginFolders::legacyPresetRoots())
-        collectPresetFiles (legacyRoot, legacyRoot, keys, scanRoot);
+        collectPresetFiles (legacyRoot, legacyRoot, keys, store.presetsRoot);
 
     // First occurrence wins; letter case counts.
     juce::StringArray unique;

@@ -130,7 +130,8 @@ bool PresetModel::loadPresetByName (const juce::String& key)
     }
 
     const auto file = presetStore->findPresetFile (k);
-    view.dismissPresetCallout();
+    if (view.isPresetBrowserOpen())
+        view.dismissPresetCallout();
 
     // The echo window opens before anything is applied and stays open when
     // the load fails.
@@ -343,7 +344,8 @@ void PresetModel::showNotice (const juce::String& title, const juce::String& mes
 
 void PresetModel::confirmAndDeleteCurrent()
 {
-    view.dismissPresetCallout();
+    if (view.isPresetBrowserOpen())
+        view.dismissPresetCallout();
 
     if (! presetsScanned)
         rescanPresets();

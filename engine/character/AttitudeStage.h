@@ -17,83 +17,54 @@ public:
         block = StageBlockState::read (ramp);
         drivenVariant = attitudeMode;
         if (block.active && ! block.moving)
-            computeGains (block.startValue);
+            gains = Gains::forAmount (block.startValue, drivenVariant);
     }
 
-    // One sample of channels 0 and 1 (as many as numChannels) at index.
-    // Advances the ramp by one step whether the stage runs or not.
-    inline void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept;
+    // Samples [0, numSamples) of the processed channels, in place; the ramp
+    // advances one step per sample whether the stage runs or not.
+    void processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+
+    // One sample at index: the same as a block of one sample there.
+    void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
+    {
+        processBlock (channels.from (index), 1, ramp);
+    }
 
     DynamicEq dynamicEq;
 
 private:
-    void computeGains (float a) noexcept
+    // Everything that depends only on the amount a.
+    struct Gains
     {
-        using CharacterShapers::decibelsToGain;
-        amount = juce::jlimit (0.0f, 1.0f, a);
-
-        if (drivenVariant)
+        static Gains forAmount (float a, bool driven) noexcept
         {
-            trim7 = decibelsToGain (-7.0f * amount);
-            // Up to +30 dB of drive, rising with the square of the amount.
-            drive = decibelsToGain (30.0f * amount * amount);
-            pull = decibelsToGain (-6.0f * amount);
-        }
-        else
-        {
-            trim17 = decibelsToGain (-17.0f * a);
-        }
-    }
+            using CharacterShapers::decibelsToGain;
+            Gains g;
+            g.amount = juce::jlimit (0.0f, 1.0f, a);
 
-    inline float drivenSample (float x) const noexcept;
-    inline float equalisedSample (int channel, float x) noexcept;
+            if (driven)
+            {
+                g.trim7 = decibelsToGain (-7.0f * g.amount);
+                // Up to +30 dB of drive, rising with the square of the amount.
+                g.drive = decibelsToGain (30.0f * g.amount * g.amount);
+                g.pull = decibelsToGain (-6.0f * g.amount);
+            }
+            else
+            {
+                g.trim17 = decibelsToGain (-17.0f * a);
+            }
+            return g;
+        }
+
+        float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
+    };
+
+    template <size_t numChannels>
+    void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    template <typename Layout>
+    void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
     bool drivenVariant = true;
-    float amount = 0.0f;
-    float trim7 = 1.0f, drive = 1.0f, pull = 1.0f;
-    float trim17 = 1.0f;
+    Gains gains;
 };
-
-inline float AttitudeStage::drivenSample (float x) const noexcept
-{
-    // At (almost) no amount only the output trim applies.
-    if (amount <= 0.00001f)
-        return x * trim7;
-
-    const auto u = juce::jlimit (-2.6f, 2.6f, x * drive);
-    const auto w = juce::jlimit (-2.6f, 2.6f, CharacterShapers::padeTanh (u) * pull * drive);
-    return CharacterShapers::padeTanh (w) * pull * trim7;
-}
-
-inline float AttitudeStage::equalisedSample (int channel, float x) noexcept
-{
-    const auto c = (size_t) channel;
-    const auto e = dynamicEq.dynamicEqPeak1500.filters[c].processSample (x);
-    const auto u = juce::jlimit (-3.0f, 3.0f, e * (1.0f + 16.0f * amount));
-    return dynamicEq.dynamicEqPeak5500.filters[c].processSample ((x + amount * (CharacterShapers::padeTanh (u) - x)) * trim17);
-}
-
-inline void AttitudeStage::processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
-{
-    const auto a = ramp.getNextValue();
-
-    if (! block.active)
-        return;
-
-    if (block.moving)
-        computeGains (a);
-
-    if (drivenVariant)
-    {
-        channels.left[index] = drivenSample (channels.left[index]);
-        if (channels.numChannels > 1)
-            channels.right[index] = drivenSample (channels.right[index]);
-    }
-    else
-    {
-        channels.left[index] = equalisedSample (0, channels.left[index]);
-        if (channels.numChannels > 1)
-            channels.right[index] = equalisedSample (1, channels.right[index]);
-    }
-}

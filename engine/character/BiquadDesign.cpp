@@ -8,9 +8,7 @@ using Design = juce::dsp::IIR::ArrayCoefficients<float>;
 
 void assign (FilterPair& pair, const std::array<float, 6>& design)
 {
-    // Coefficients::operator= normalises by a0 into storage reserved when the
-    // object was created, so this never touches the heap.
-    *pair.coefficients = design;
+    pair.setDesign (design);
 }
 } // namespace
 

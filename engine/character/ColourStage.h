@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FilterPair.h"
+#include "engine/character/StageFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -19,7 +19,7 @@ public:
     // proportional up to 150 %.
     static float driveFor (float driveAmountPercent) noexcept;
 
-    FilterPair colourPeak90;
+    StageFilter colourPeak90;
 
     // -0.3 dB into the clipper and -1.6 dB after the bump.
     static constexpr float inputTrim = 0.966051f;

@@ -7,8 +7,8 @@
 void DynamicEq::prepare (double sampleRate)
 {
     design (0.0f, (float) sampleRate);
-    resetFilterPair (dynamicEqPeak1500);
-    resetFilterPair (dynamicEqPeak5500);
+    dynamicEqPeak1500.reset();
+    dynamicEqPeak5500.reset();
     dynamicEqLastSampleRate = 0.0f;
     dynamicEqLastControl = std::numeric_limits<float>::quiet_NaN();
 }
@@ -39,8 +39,8 @@ void DynamicEq::design (float control, float sampleRate) noexcept
     const auto z = juce::jlimit (0.0f, 1.0f, control);
     const auto minimumGain = 1.0e-15f;
 
-    BiquadDesign::peak (dynamicEqPeak1500, sampleRate, juce::jmin (1500.0f, fmax), 0.707f,
+    BiquadDesign::peak (dynamicEqPeak1500.pair, sampleRate, juce::jmin (1500.0f, fmax), 0.707f,
                         juce::jmax (minimumGain, CharacterShapers::decibelsToGain (4.0f * z)));
-    BiquadDesign::peak (dynamicEqPeak5500, sampleRate, juce::jmin (5500.0f, fmax), 3.0f,
+    BiquadDesign::peak (dynamicEqPeak5500.pair, sampleRate, juce::jmin (5500.0f, fmax), 3.0f,
                         juce::jmax (minimumGain, CharacterShapers::decibelsToGain (-2.0f * z)));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FilterPair.h"
+#include "engine/character/StageFilter.h"
 
 #include <limits>
 
@@ -21,7 +21,7 @@ public:
     // Whether update sees a different sample rate from the last redesign.
     bool sampleRateChanged (float sampleRate) const noexcept;
 
-    FilterPair dynamicEqPeak1500, dynamicEqPeak5500;
+    StageFilter dynamicEqPeak1500, dynamicEqPeak5500;
 
     float dynamicEqLastSampleRate = 0.0f;
     float dynamicEqLastControl = std::numeric_limits<float>::quiet_NaN();

@@ -1,12 +1,13 @@
 #include "engine/character/SculptStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/StereoLanes.h"
 
 void SculptStage::prepare (double sampleRate)
 {
     design ((float) sampleRate);
 
-    for (auto* pair : { &sculptLowPass150, &sculptPeak65, &sculptPeak71, &sculptPeak5000 })
-        resetFilterPair (*pair);
+    for (auto* filter : { &sculptLowPass150, &sculptPeak65, &sculptPeak71, &sculptPeak5000 })
+        filter->reset();
 
     block = {};
 }
@@ -17,8 +18,61 @@ void SculptStage::design (float sampleRate) noexcept
     const auto fmax = BiquadDesign::maxDesignFrequency (sampleRate);
     const auto sr = (double) sampleRate;
 
-    BiquadDesign::peak (sculptPeak71, sr, juce::jmin (71.0f, fmax), 0.3f, decibelsToGain (16.0f));
-    BiquadDesign::peak (sculptPeak5000, sr, juce::jmin (5000.0f, fmax), 0.3f, decibelsToGain (12.0f));
-    BiquadDesign::lowPass (sculptLowPass150, sr, juce::jmin (150.0f, fmax));
-    BiquadDesign::peak (sculptPeak65, sr, juce::jmin (65.0f, fmax), 0.5f, decibelsToGain (12.0f));
+    BiquadDesign::peak (sculptPeak71.pair, sr, juce::jmin (71.0f, fmax), 0.3f, decibelsToGain (16.0f));
+    BiquadDesign::peak (sculptPeak5000.pair, sr, juce::jmin (5000.0f, fmax), 0.3f, decibelsToGain (12.0f));
+    BiquadDesign::lowPass (sculptLowPass150.pair, sr, juce::jmin (150.0f, fmax));
+    BiquadDesign::peak (sculptPeak65.pair, sr, juce::jmin (65.0f, fmax), 0.5f, decibelsToGain (12.0f));
+}
+
+void SculptStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (! block.active)
+    {
+        // At rest on 0 the ramp's steps change nothing.
+        ramp.skip (numSamples);
+        return;
+    }
+
+    if (channels.numChannels > 1)
+        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
+}
+
+template <typename Layout>
+void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    using CharacterShapers::padeTanh;
+    float* const io[2] = { channels.left, channels.right };
+    auto lowPass = Layout::filter (sculptLowPass150);
+    auto peak65 = Layout::filter (sculptPeak65);
+    auto peak71 = Layout::filter (sculptPeak71);
+    auto peak5000 = Layout::filter (sculptPeak5000);
+
+    const auto moving = block.moving;
+    auto g = gains;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (moving)
+            g = Gains::forAmount (ramp.getNextValue());
+
+        const auto x = Layout::read (io, i);
+        // The band below 150 Hz saturated and blended in; the rest of the
+        // signal is untouched.
+        const auto l = lowPass.process (x);
+        const auto u = Layout::limit (-3.0f, 3.0f, g.lowDrive * l);
+        const auto m = x + g.lowBlend * (padeTanh (u) - l);
+        const auto b = m + g.boostBlend * (peak65.process (m) - m);
+        Layout::write (io, i, g.trim * (b + g.boostBlend * (peak5000.process (peak71.process (b)) - b)));
+    }
+
+    if (! moving)
+        ramp.skip (numSamples);
+
+    Layout::store (sculptLowPass150, lowPass);
+    Layout::store (sculptPeak65, peak65);
+    Layout::store (sculptPeak71, peak71);
+    Layout::store (sculptPeak5000, peak5000);
+    gains = g;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/FilterPair.h"
 #include "engine/character/CharacterShapers.h"
+#include "engine/character/StageFilter.h"
 #include "engine/character/StageRamp.h"
 
 // SCULPT: saturates the band below 150 Hz and blends it back in, adds broad
@@ -10,64 +10,54 @@
 class SculptStage
 {
 public:
-    // Designs the filters at their nominal frequencies (capped for low
-    // rates) and clears them.
+    // Designs the filters (capped for low rates) and clears them.
     void prepare (double sampleRate);
 
     // Redesigns the filters for a new sample rate without clearing them.
     void design (float sampleRate) noexcept;
 
+    // Decides activity and the per-block gains; call after the ramp's target
+    // for the block is set.
     void beginBlock (const StageRamp& ramp) noexcept
     {
         block = StageBlockState::read (ramp);
         if (block.active && ! block.moving)
-            computeGains (block.startValue);
+            gains = Gains::forAmount (block.startValue);
     }
 
-    // One sample of channels 0 and 1 (as many as numChannels) at index.
-    // Advances the ramp by one step whether the stage runs or not.
-    inline void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept;
+    // Samples [0, numSamples) of the processed channels, in place; the ramp
+    // advances one step per sample whether the stage runs or not.
+    void processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
-    FilterPair sculptLowPass150, sculptPeak65, sculptPeak71, sculptPeak5000;
+    // One sample at index: the same as a block of one sample there.
+    void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
+    {
+        processBlock (channels.from (index), 1, ramp);
+    }
+
+    StageFilter sculptLowPass150, sculptPeak65, sculptPeak71, sculptPeak5000;
 
 private:
-    void computeGains (float s) noexcept
+    struct Gains
     {
-        using CharacterShapers::decibelsToGain;
-        // The saturated low band is fully in a little before the knob's end.
-        lowBlend = juce::jlimit (0.0f, 1.0f, 1.05f * s);
-        lowDrive = decibelsToGain (12.0f * lowBlend);
-        boostBlend = juce::jlimit (0.0f, 1.0f, s);
-        trim = decibelsToGain (-13.5f * boostBlend);
-    }
+        static Gains forAmount (float s) noexcept
+        {
+            using CharacterShapers::decibelsToGain;
+            Gains g;
+            // The saturated low band is fully in a little before the knob's end.
+            g.lowBlend = juce::jlimit (0.0f, 1.0f, 1.05f * s);
+            g.lowDrive = decibelsToGain (12.0f * g.lowBlend);
+            g.boostBlend = juce::jlimit (0.0f, 1.0f, s);
+            g.trim = decibelsToGain (-13.5f * g.boostBlend);
+            return g;
+        }
 
-    inline float sculptSample (int channel, float x) noexcept;
+        float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
+    };
+
+    template <typename Layout>
+    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
-    float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
+    Gains gains;
 };
-
-inline float SculptStage::sculptSample (int channel, float x) noexcept
-{
-    const auto c = (size_t) channel;
-    const auto l = sculptLowPass150.filters[c].processSample (x);
-    const auto u = juce::jlimit (-3.0f, 3.0f, lowDrive * l);
-    const auto m = x + lowBlend * (CharacterShapers::padeTanh (u) - l);
-    const auto b = m + boostBlend * (sculptPeak65.filters[c].processSample (m) - m);
-    return trim * (b + boostBlend * (sculptPeak5000.filters[c].processSample (sculptPeak71.filters[c].processSample (b)) - b));
-}
-
-inline void SculptStage::processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
-{
-    const auto s = ramp.getNextValue();
-
-    if (! block.active)
-        return;
-
-    if (block.moving)
-        computeGains (s);
-
-    channels.left[index] = sculptSample (0, channels.left[index]);
-    if (channels.numChannels > 1)
-        channels.right[index] = sculptSample (1, channels.right[index]);
-}

@@ -1,22 +1,23 @@
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/StereoLanes.h"
 
 void SlamStage::prepare (double sampleRate)
 {
     using CharacterShapers::decibelsToGain;
     const auto sr = (float) sampleRate;
 
-    BiquadDesign::lowShelf (slamLowShelf60, sampleRate, 60.0f, 0.7f, decibelsToGain (1.1f));
+    BiquadDesign::lowShelf (slamLowShelf60.pair, sampleRate, 60.0f, 0.7f, decibelsToGain (1.1f));
     // Capped like every other character filter: at 10 kHz on a rate of 20 kHz
     // or less the shelf's poles would leave the unit circle.
-    BiquadDesign::highShelf (slamHighShelf10k, sampleRate, juce::jmin (10000.0f, BiquadDesign::maxDesignFrequency (sr)),
+    BiquadDesign::highShelf (slamHighShelf10k.pair, sampleRate, juce::jmin (10000.0f, BiquadDesign::maxDesignFrequency (sr)),
                              0.7f, decibelsToGain (-1.0f));
-    BiquadDesign::peak (slamPeak150, sampleRate, 150.0f, 0.707f, decibelsToGain (2.0f));
-    BiquadDesign::peak (slamPeak750, sampleRate, 750.0f, 0.5f, decibelsToGain (1.0f));
-    BiquadDesign::highShelf (slamHighShelf1500, sampleRate, 1500.0f, 0.5f, decibelsToGain (1.5f));
+    BiquadDesign::peak (slamPeak150.pair, sampleRate, 150.0f, 0.707f, decibelsToGain (2.0f));
+    BiquadDesign::peak (slamPeak750.pair, sampleRate, 750.0f, 0.5f, decibelsToGain (1.0f));
+    BiquadDesign::highShelf (slamHighShelf1500.pair, sampleRate, 1500.0f, 0.5f, decibelsToGain (1.5f));
 
-    for (auto* pair : { &slamLowShelf60, &slamHighShelf10k, &slamPeak150, &slamPeak750, &slamHighShelf1500 })
-        resetFilterPair (*pair);
+    for (auto* filter : { &slamLowShelf60, &slamHighShelf10k, &slamPeak150, &slamPeak750, &slamHighShelf1500 })
+        filter->reset();
 
     slamEnvelope = 0.0f;
     slamGain = 1.0f;
@@ -24,4 +25,110 @@ void SlamStage::prepare (double sampleRate)
     slamReleaseCoeff = std::exp (-1.0f / (0.01f * sr));
     block = {};
     levelTrim = makeUpTrim = 1.0f;
+}
+
+void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (! block.active)
+    {
+        // At rest on 0 the ramp's steps change nothing; the detector rests.
+        ramp.skip (numSamples);
+        slamEnvelope = 0.0f;
+        slamGain = 1.0f;
+        return;
+    }
+
+    if (channels.numChannels > 1)
+        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
+}
+
+// The per-sample work with filters, detector and gains held in locals for
+// the whole block; the arithmetic is the same step for step.
+template <typename Layout>
+void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    using CharacterShapers::slamShaper;
+
+    float* const io[2] = { channels.left, channels.right };
+    auto lowShelf = Layout::filter (slamLowShelf60);
+    auto highShelf10k = Layout::filter (slamHighShelf10k);
+    auto peak150 = Layout::filter (slamPeak150);
+    auto peak750 = Layout::filter (slamPeak750);
+    auto highShelf1500 = Layout::filter (slamHighShelf1500);
+
+    const auto attack = slamAttackCoeff;
+    const auto release = slamReleaseCoeff;
+    const auto moving = block.moving;
+    auto envelope = slamEnvelope;
+    auto gain = slamGain;
+    auto trim = levelTrim;
+    auto makeUp = makeUpTrim;
+    auto amount = block.startValue;
+
+    // Three passes over chunks of the block: the emphasis and the detector,
+    // then the target gains (independent of each other, so their square
+    // roots and divisions overlap instead of waiting on one another), then
+    // the gain smoothing and the output path. Each sample sees exactly the
+    // values the one-pass order gives it.
+    constexpr int chunk = 64;
+    typename Layout::Value emphasised[chunk];
+    float targets[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto y = highShelf10k.process (lowShelf.process (Layout::read (io, start + j)));
+            // 2.1999998 is the single-precision value just below 2.2.
+            const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
+            const auto v = y + 0.2f * (slamShaper (k) - y);
+            emphasised[j] = v;
+
+            // One detector for both channels: the louder one sets the gain.
+            const auto detected = Layout::peak (v);
+            envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
+            targets[j] = envelope;
+        }
+
+        for (int j = 0; j < length; ++j)
+            targets[j] = targetGainFor (targets[j]);
+
+        for (int j = 0; j < length; ++j)
+        {
+            if (moving)
+            {
+                amount = ramp.getNextValue();
+                trim = CharacterShapers::decibelsToGain (-5.0f * amount);
+                makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
+            }
+
+            const auto target = targets[j];
+            gain = target + (gain - target) * (gain > target ? attack : release);
+
+            const auto x = Layout::read (io, start + j);
+            const auto z = highShelf1500.process (peak750.process (peak150.process (emphasised[j] * gain * trim)));
+            const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
+            // 7.943282 is +18 dB of make-up.
+            const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k) - z));
+            Layout::write (io, start + j, x + amount * (o - x));
+        }
+    }
+
+    if (! moving)
+        ramp.skip (numSamples);
+
+    Layout::store (slamLowShelf60, lowShelf);
+    Layout::store (slamHighShelf10k, highShelf10k);
+    Layout::store (slamPeak150, peak150);
+    Layout::store (slamPeak750, peak750);
+    Layout::store (slamHighShelf1500, highShelf1500);
+
+    slamEnvelope = envelope;
+    slamGain = gain;
+    levelTrim = trim;
+    makeUpTrim = makeUp;
 }

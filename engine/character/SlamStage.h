@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FilterPair.h"
+#include "engine/character/StageFilter.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/StageRamp.h"
 
@@ -26,111 +26,60 @@ public:
             computeLevelTerms (block.startValue);
     }
 
-    // One sample of channels 0 and 1 (as many as numChannels) at index.
-    // Advances the ramp by one step whether the stage runs or not.
-    inline void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept;
+    // Samples [0, numSamples) of the processed channels, in place; the ramp
+    // advances one step per sample whether the stage runs or not.
+    void processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+
+    // One sample at index: the same as a block of one sample there.
+    void processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
+    {
+        processBlock (channels.from (index), 1, ramp);
+    }
 
     float slamEnvelope = 0.0f;
     float slamGain = 1.0f;
     float slamAttackCoeff = 0.0f;
     float slamReleaseCoeff = 0.0f;
 
-    FilterPair slamLowShelf60, slamHighShelf10k, slamPeak150, slamPeak750, slamHighShelf1500;
+    StageFilter slamLowShelf60, slamHighShelf10k, slamPeak150, slamPeak750, slamHighShelf1500;
 
-    // The detector's level above the -36 dBFS threshold in dB, and the gain
-    // that a 4:1 ratio (at most 60 dB of reduction) asks for at that level.
-    static float levelAboveThreshold (float envelope) noexcept
-    {
-        const auto level = envelope + 1.0e-12f;
-        return level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -160.0f) + 36.0f : -124.0f;
-    }
-
+    // The gain that 4:1 above the -36 dBFS threshold asks for at a detector
+    // level, at most 60 dB of reduction. In dB that is
+    // 10^(-min(60, 0.75 x (20 log10 (e + 1e-12) + 36)) / 20); written as a
+    // power of the level it needs two square roots instead of a log10 and a
+    // pow per sample, and agrees with the dB form within float rounding.
     static float targetGainFor (float envelope) noexcept
     {
-        // Below the threshold the reduction is exactly 0 dB; checking the
-        // envelope first spares a log10 and a pow per sample on quiet input.
-        if (envelope <= quietEnvelope)
+        const auto level = envelope + 1.0e-12f;
+
+        // Not above the threshold (NaN included): no reduction.
+        if (! (level > thresholdLevel))
             return 1.0f;
 
-        const auto aboveThreshold = levelAboveThreshold (envelope);
-        if (aboveThreshold <= 0.0f)
-            return 1.0f;
+        if (level >= limitLevel)
+            return 0.001f;
 
-        return CharacterShapers::decibelsToGain (-juce::jmin (60.0f, 0.75f * aboveThreshold));
+        const auto root = std::sqrt (level);
+        return gainAtFullScale / (root * std::sqrt (root));
     }
 
 private:
-    void computeLevelTerms (float amount) noexcept
+    void computeLevelTerms (float slamAmount) noexcept
     {
-        levelTrim = CharacterShapers::decibelsToGain (-5.0f * amount);
-        makeUpTrim = CharacterShapers::decibelsToGain (-1.5f * amount);
+        levelTrim = CharacterShapers::decibelsToGain (-5.0f * slamAmount);
+        makeUpTrim = CharacterShapers::decibelsToGain (-1.5f * slamAmount);
     }
 
-    inline float emphasise (int channel, float x) noexcept;
-    inline float shapeOutput (int channel, float x, float v) noexcept;
+    template <typename Layout>
+    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
-    // Just below the -36 dBFS threshold (10^(-36 / 20) = 0.0158489): any
-    // envelope at or below it gives no reduction.
-    static constexpr float quietEnvelope = 0.0158f;
+    // -36 dBFS, the level 60 dB of reduction is reached at (+44 dBFS), and
+    // the gain 4:1 gives at 0 dBFS (-27 dB).
+    static constexpr float thresholdLevel = 0.015848932f;
+    static constexpr float limitLevel = 158.48932f;
+    static constexpr float gainAtFullScale = 0.044668359f;
 
     StageBlockState block;
-    float amount = 0.0f;
     float levelTrim = 1.0f;
     float makeUpTrim = 1.0f;
 };
-
-inline float SlamStage::emphasise (int channel, float x) noexcept
-{
-    const auto c = (size_t) channel;
-    const auto y = slamHighShelf10k.filters[c].processSample (slamLowShelf60.filters[c].processSample (x));
-    // 2.1999998 is the single-precision value just below 2.2.
-    const auto k = juce::jlimit (-2.7f, 2.7f, 2.1999998f * y);
-    return y + 0.2f * (CharacterShapers::slamShaper (k) - y);
-}
-
-inline float SlamStage::shapeOutput (int channel, float x, float v) noexcept
-{
-    const auto c = (size_t) channel;
-    const auto z = slamHighShelf1500.filters[c].processSample (
-        slamPeak750.filters[c].processSample (slamPeak150.filters[c].processSample (v * slamGain * levelTrim)));
-    const auto k = juce::jlimit (-2.7f, 2.7f, 2.0f * z);
-    // 7.943282 is +18 dB of make-up.
-    const auto o = 7.943282f * makeUpTrim * (z + 0.5f * (CharacterShapers::slamShaper (k) - z));
-    return x + amount * (o - x);
-}
-
-inline void SlamStage::processSample (StageChannels channels, int index, StageRamp& ramp) noexcept
-{
-    amount = ramp.getNextValue();
-
-    if (! block.active)
-    {
-        slamEnvelope = 0.0f;
-        slamGain = 1.0f;
-        return;
-    }
-
-    if (block.moving)
-        computeLevelTerms (amount);
-
-    const auto x0 = channels.left[index];
-    const auto v0 = emphasise (0, x0);
-    auto detected = std::abs (v0);
-
-    float x1 = 0.0f, v1 = 0.0f;
-    if (channels.numChannels > 1)
-    {
-        x1 = channels.right[index];
-        v1 = emphasise (1, x1);
-        detected = juce::jmax (detected, std::abs (v1));
-    }
-
-    slamEnvelope = detected + (slamEnvelope - detected) * (detected > slamEnvelope ? slamAttackCoeff : slamReleaseCoeff);
-
-    const auto target = targetGainFor (slamEnvelope);
-    slamGain = target + (slamGain - target) * (slamGain > target ? slamAttackCoeff : slamReleaseCoeff);
-
-    channels.left[index] = shapeOutput (0, x0, v0);
-    if (channels.numChannels > 1)
-        channels.right[index] = shapeOutput (1, x1, v1);
-}

@@ -30,6 +30,12 @@ struct StageBlockState
 // The processed channels of one block for the per-sample stages.
 struct StageChannels
 {
+    // The same channels starting at sample index.
+    StageChannels from (int index) const noexcept
+    {
+        return { left != nullptr ? left + index : nullptr, right != nullptr ? right + index : nullptr, numChannels };
+    }
+
     float* left = nullptr;
     float* right = nullptr;
     int numChannels = 0;

@@ -88,6 +88,7 @@ TEST_F (LegacyCopy, RefusesNamesThatLeadElsewhere)
 TEST_F (LegacyCopy, LinkedSubFolderOutsideTheUserFolderIsNotWrittenThrough)
 {
     testenv::writeTextFile (userLegacy.getChildFile ("Away/Lead.wex"), "lead");
+    testenv::writeTextFile (userLegacy.getChildFile ("Away/Sub/Deep.wex"), "deep");
 
     const auto elsewhere = testenv::makeScratchFolder ("elsewhere");
     ASSERT_TRUE (elsewhere.createSymbolicLink (dst.getChildFile ("Away"), true));
@@ -95,6 +96,7 @@ TEST_F (LegacyCopy, LinkedSubFolderOutsideTheUserFolderIsNotWrittenThrough)
     migrateLegacyUserPresets (home.presetsRoot());
 
     EXPECT_FALSE (elsewhere.getChildFile ("Lead.wex").exists());
+    EXPECT_FALSE (elsewhere.getChildFile ("Sub").exists());
 }
 
 TEST_F (LegacyCopy, SymbolicLinkCycleEnds)

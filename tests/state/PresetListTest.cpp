@@ -83,6 +83,19 @@ TEST_F (PresetListing, KeyKeepsAnEndingInOtherLetterCase)
     EXPECT_EQ (keys, juce::StringArray ({ "User/Lead.wex", "User/Pad.WEX" }));
 }
 
+TEST_F (PresetListing, WithoutThePresetsFolderTheDefaultsFolderIsScanned)
+{
+    add (home.userMaker().getChildFile ("Factory/Default.wex"));
+
+    const auto entries = scanPresetEntries (store);
+
+    // The fallback root lists "Default"; the maker's folder lists the key
+    // that resolves, and it is the initial key.
+    EXPECT_EQ (keysOf (entries), juce::StringArray ({ "Default", "Factory/Default" }));
+    EXPECT_EQ (findInitialPresetKey (entries), "Factory/Default");
+    EXPECT_TRUE (store.findPresetFile ("Factory/Default").existsAsFile());
+}
+
 TEST_F (PresetListing, MissingPresetsFolderFallsBackAndEmptyListIsValid)
 {
     const auto entries = scanPresetEntries (store);

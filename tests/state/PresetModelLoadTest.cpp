@@ -49,6 +49,7 @@ TEST_F (PresetModelLoad, LoadsIntoTheActiveSlotWithAFreshBaseline)
     EXPECT_FLOAT_EQ (model.slotBaseline[1][2], processor.parameters.getParameter ("attitude")->getValue());
 
     EXPECT_EQ (view.label, " Pick Attack ");
+    EXPECT_EQ (view.dismissals, 0);
     EXPECT_EQ (view.flashes, 1);
     EXPECT_EQ (view.dialogRaises, 1);
     EXPECT_EQ (view.buttonUpdates, 1);
@@ -100,6 +101,7 @@ TEST_F (PresetModelLoad, FailureShowsADialogOutsideTheLockAndChangesNothing)
     {
         SCOPED_TRACE (key);
         dialogs.shown.clear();
+        view.browserOpen = true;
         const auto dismissalsBefore = view.dismissals;
 
         EXPECT_FALSE (model.loadPresetByName (key));
@@ -114,6 +116,7 @@ TEST_F (PresetModelLoad, FailureShowsADialogOutsideTheLockAndChangesNothing)
         dialogs.answer (1);
 
         EXPECT_EQ (view.dismissals, dismissalsBefore + 1);
+        EXPECT_FALSE (view.browserOpen);
         EXPECT_EQ (model.slotPresetKeys[0], "Factory/Default");
         EXPECT_EQ (slots.keys[0], "Factory/Default");
         EXPECT_TRUE (model.slotDirty[0].load());

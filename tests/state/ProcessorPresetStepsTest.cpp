@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 TEST (ProcessorPresetSteps, NewProcessorInstallsPresetsOnAFreshHome)
@@ -28,6 +30,34 @@ TEST (ProcessorPresetSteps, NewProcessorInstallsPresetsOnAFreshHome)
 
     EXPECT_EQ (processor.presetPathA, "Factory/Default");
     EXPECT_EQ (processor.presetPathB, "Factory/Default");
+}
+
+TEST (ProcessorPresetSteps, SecondConstructionWritesNothing)
+{
+    testenv::ScopedDataHome home ("processor-second");
+    { ZelmoAudioProcessor first; }
+
+    auto inodes = [&]
+    {
+        std::vector<ino_t> result;
+        auto files = home.presetsRoot().findChildFiles (juce::File::findFiles, true, "*");
+        files.sort();
+        for (const auto& f : files)
+        {
+            struct stat s {};
+            ::stat (f.getFullPathName().toRawUTF8(), &s);
+            result.push_back (s.st_ino);
+        }
+        return result;
+    };
+
+    const auto before = inodes();
+    ASSERT_EQ (before.size(), 61u); // 60 presets and the manifest
+
+    { ZelmoAudioProcessor second; }
+
+    EXPECT_EQ (inodes(), before);
+    EXPECT_FALSE (factoryInstallIncomplete.load());
 }
 
 TEST (ProcessorPresetSteps, UnusablePresetsFolderStillConstructs)

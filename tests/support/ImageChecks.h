@@ -33,9 +33,9 @@ inline juce::Image renderWith (int width, int height, juce::Colour background, c
 inline int channelDistance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()),
-                       std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                       std::abs ((int) a.getBlue() - (int) b.getBlue()),
-                       std::abs ((int) a.getAlpha() - (int) b.getAlpha()));
+        std::abs ((int) a.getGreen() - (int) b.getGreen()),
+        std::abs ((int) a.getBlue() - (int) b.getBlue()),
+        std::abs ((int) a.getAlpha() - (int) b.getAlpha()));
 }
 
 // The colour a source colour gives when composited over an opaque background.

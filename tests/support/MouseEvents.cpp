@@ -2,10 +2,14 @@
 
 namespace testenv
 {
-juce::MouseEvent makeMouseEvent (juce::Component& component,
-                                 juce::Point<float> position,
-                                 juce::ModifierKeys modifiers,
-                                 int numberOfClicks)
+namespace
+{
+juce::MouseEvent makeEvent (juce::Component& component,
+                            juce::Point<float> position,
+                            juce::Point<float> mouseDownPosition,
+                            juce::ModifierKeys modifiers,
+                            int numberOfClicks,
+                            bool dragged)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
@@ -19,9 +23,26 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
                              &component,
                              &component,
                              now,
-                             position,
+                             mouseDownPosition,
                              now,
                              numberOfClicks,
-                             false);
+                             dragged);
+}
+} // namespace
+
+juce::MouseEvent makeMouseEvent (juce::Component& component,
+                                 juce::Point<float> position,
+                                 juce::ModifierKeys modifiers,
+                                 int numberOfClicks)
+{
+    return makeEvent (component, position, position, modifiers, numberOfClicks, false);
+}
+
+juce::MouseEvent makeDragEvent (juce::Component& component,
+                                juce::Point<float> position,
+                                juce::Point<float> mouseDownPosition,
+                                juce::ModifierKeys modifiers)
+{
+    return makeEvent (component, position, mouseDownPosition, modifiers, 1, position != mouseDownPosition);
 }
 } // namespace testenv

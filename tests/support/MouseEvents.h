@@ -9,4 +9,10 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
                                  juce::Point<float> position,
                                  juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
                                  int numberOfClicks = 1);
+
+// A drag or release event of a gesture that was pressed at mouseDownPosition.
+juce::MouseEvent makeDragEvent (juce::Component& component,
+                                juce::Point<float> position,
+                                juce::Point<float> mouseDownPosition,
+                                juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
 } // namespace testenv

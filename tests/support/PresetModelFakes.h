@@ -84,7 +84,12 @@ class FakeView : public PresetModelView
 {
 public:
     juce::Component* dialogParent() override { return nullptr; }
-    void dismissPresetCallout() override { ++dismissals; }
+    bool isPresetBrowserOpen() override { return browserOpen; }
+    void dismissPresetCallout() override
+    {
+        browserOpen = false;
+        ++dismissals;
+    }
     void flashPresetName() override { ++flashes; }
     void bringTopDialogToFront() override { ++dialogRaises; }
     void updateToggleButtonsFromParameters() override { ++buttonUpdates; }
@@ -95,6 +100,7 @@ public:
     void repaintEditor() override { ++repaints; }
 
     juce::String label { "Default" };
+    bool browserOpen = false;
     int dismissals = 0, flashes = 0, dialogRaises = 0, buttonUpdates = 0, variantUpdates = 0, labelWrites = 0, asyncRequests = 0, repaints = 0;
 };
 

@@ -34,16 +34,65 @@ BarButton::~BarButton()
     onRightClick = nullptr;
 }
 
-void BarButton::setButtonFont (const juce::Font& newFont) { font = newFont; repaint(); }
-void BarButton::setLightText (bool shouldBeLight) { lightText = shouldBeLight; repaint(); }
-void BarButton::setOutline (bool shouldOutline) { outline = shouldOutline; repaint(); }
-void BarButton::setAlwaysLightText (bool shouldBeLight) { alwaysLightText = shouldBeLight; repaint(); }
-void BarButton::setCornerRadius (float radius) { cornerRadius = radius; repaint(); }
-void BarButton::setToggleStyle (bool shouldUseToggleLook) { toggleStyle = shouldUseToggleLook; repaint(); }
-void BarButton::setMenuStyle (bool shouldUseMenuLook) { menuStyle = shouldUseMenuLook; repaint(); }
-void BarButton::setHoverFill (bool shouldBlendOnHover) { hoverFill = shouldBlendOnHover; repaint(); }
-void BarButton::setTextJustification (juce::Justification justification) { textJustification = justification; repaint(); }
-void BarButton::setTextInset (int insetPx) { textInset = insetPx; repaint(); }
+void BarButton::setButtonFont (const juce::Font& newFont)
+{
+    font = newFont;
+    repaint();
+}
+
+void BarButton::setLightText (bool shouldBeLight)
+{
+    lightText = shouldBeLight;
+    repaint();
+}
+
+void BarButton::setOutline (bool shouldOutline)
+{
+    outline = shouldOutline;
+    repaint();
+}
+
+void BarButton::setAlwaysLightText (bool shouldBeLight)
+{
+    alwaysLightText = shouldBeLight;
+    repaint();
+}
+
+void BarButton::setCornerRadius (float radius)
+{
+    cornerRadius = radius;
+    repaint();
+}
+
+void BarButton::setToggleStyle (bool shouldUseToggleLook)
+{
+    toggleStyle = shouldUseToggleLook;
+    repaint();
+}
+
+void BarButton::setMenuStyle (bool shouldUseMenuLook)
+{
+    menuStyle = shouldUseMenuLook;
+    repaint();
+}
+
+void BarButton::setHoverFill (bool shouldBlendOnHover)
+{
+    hoverFill = shouldBlendOnHover;
+    repaint();
+}
+
+void BarButton::setTextJustification (juce::Justification justification)
+{
+    textJustification = justification;
+    repaint();
+}
+
+void BarButton::setTextInset (int insetPx)
+{
+    textInset = insetPx;
+    repaint();
+}
 
 void BarButton::setRoundedCorners (bool topLeft, bool topRight, bool bottomLeft, bool bottomRight)
 {
@@ -74,7 +123,7 @@ void BarButton::mouseExit (const juce::MouseEvent& e)
 
     // While a pop-up opened from this button is showing, its owner keeps the
     // highlight lit.
-    if (! readBool (menuHoverLockProperty))
+    if (!readBool (menuHoverLockProperty))
         startHoverFade (0.0f);
 }
 
@@ -151,7 +200,7 @@ juce::Path BarButton::makeShape (juce::Rectangle<float> area, float radius) cons
 
     if (hasRoundedCorner())
         shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), radius, radius,
-                                   roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight);
+            roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight);
     else
         shape.addRectangle (area);
 
@@ -192,7 +241,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto& props = getProperties();
     const bool pedalLook = toggleStyle && readBool (pedalStyleProperty);
-    const bool plainLook = ! toggleStyle && ! menuStyle;
+    const bool plainLook = !toggleStyle && !menuStyle;
     const auto level01 = juce::jlimit (0.0f, 1.0f, hoverLevel);
 
     juce::Colour fill;
@@ -235,7 +284,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
     }
     else if (menuStyle)
     {
-        if (! isEnabled())
+        if (!isEnabled())
         {
             fill = juce::Colour (menuFillColour);
             textColour = juce::Colour (darkTextColour);
@@ -267,7 +316,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
         g.setColour (juce::Colour (darkTextColour));
         const auto area = juce::Rectangle<float> (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f));
         g.strokePath (makeShape (area, juce::jmax (0.0f, cornerRadius - 1.0f)),
-                      juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     if (plainLook && hoverLevel > 0.001f)
@@ -278,7 +327,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
 
         if (hasRoundedCorner())
             g.strokePath (makeShape (area, juce::jmax (0.0f, cornerRadius - 0.5f)),
-                          juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+                juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         else
             g.drawRect (area, 1.0f);
     }

@@ -18,8 +18,7 @@
 //   "hoverTextARGB"  toggle look: text blends towards this colour on hover
 //   "menuHoverLock"  leaving keeps the highlight lit (a pop-up is open from it)
 // Message thread only.
-class BarButton : public juce::Button,
-                  private juce::Timer
+class BarButton : public juce::Button, private juce::Timer
 {
 public:
     static constexpr juce::uint32 lightTextColour = 0xFFF2F0E9;

@@ -32,7 +32,7 @@ public:
         const std::lock_guard lock (mutex);
         auto& slot = slots[(size_t) face];
 
-        if (! slot.filled)
+        if (!slot.filled)
         {
             const auto [data, size] = embeddedFile (face);
             slot.typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
@@ -55,10 +55,14 @@ private:
     {
         switch (face)
         {
-            case Face::montserratBold:   return { BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize };
-            case Face::montserratMedium: return { BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize };
-            case Face::montserratLight:  return { BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize };
-            case Face::jostBlack:        return { BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize };
+            case Face::montserratBold:
+                return { BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize };
+            case Face::montserratMedium:
+                return { BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize };
+            case Face::montserratLight:
+                return { BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize };
+            case Face::jostBlack:
+                return { BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize };
         }
 
         return { nullptr, 0 };
@@ -78,10 +82,10 @@ juce::Typeface::Ptr typefaceFor (Face face)
 }
 } // namespace
 
-juce::Typeface::Ptr getMontserratBoldTypeface()   { return typefaceFor (Face::montserratBold); }
+juce::Typeface::Ptr getMontserratBoldTypeface() { return typefaceFor (Face::montserratBold); }
 juce::Typeface::Ptr getMontserratMediumTypeface() { return typefaceFor (Face::montserratMedium); }
-juce::Typeface::Ptr getMontserratLightTypeface()  { return typefaceFor (Face::montserratLight); }
-juce::Typeface::Ptr getJostBlackTypeface()        { return typefaceFor (Face::jostBlack); }
+juce::Typeface::Ptr getMontserratLightTypeface() { return typefaceFor (Face::montserratLight); }
+juce::Typeface::Ptr getJostBlackTypeface() { return typefaceFor (Face::jostBlack); }
 
 void preloadTypefaces()
 {

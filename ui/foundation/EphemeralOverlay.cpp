@@ -143,7 +143,7 @@ void EphemeralOverlay::paint (juce::Graphics& g)
         const auto area = getLocalBounds().toFloat();
         juce::Path shape;
         shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerRadius, cornerRadius,
-                                   roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight);
+            roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight);
         g.fillPath (shape);
     }
     else

@@ -10,8 +10,7 @@
 // Each timer tick counts as 1/60 s whatever the real interval, so a fade of n ms
 // always takes the same number of ticks and a stalled message thread shortens
 // no flash. Message thread only.
-class EphemeralOverlay : public juce::Component,
-                         private juce::Timer
+class EphemeralOverlay : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int tickMs = 16;

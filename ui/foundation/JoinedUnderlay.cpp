@@ -3,7 +3,7 @@
 namespace wexRescale
 {
 void JoinedUnderlay::setButtons (juce::Component* previousPreset, juce::Component* presetName, juce::Component* nextPreset,
-                                 juce::Component* slotA, juce::Component* slotB)
+    juce::Component* slotA, juce::Component* slotB)
 {
     pair1Left = previousPreset;
     pair1Right = presetName;

@@ -17,7 +17,7 @@ public:
 
     // Pairs (previous, name), (name, next) and (A, B). Not owned.
     void setButtons (juce::Component* previousPreset, juce::Component* presetName, juce::Component* nextPreset,
-                     juce::Component* slotA, juce::Component* slotB);
+        juce::Component* slotA, juce::Component* slotB);
 
     void paint (juce::Graphics& g) override;
 

@@ -40,7 +40,7 @@ juce::Image makeShadowImage (int width, int height, juce::uint32 colour, int blu
     const int margin = 2 * b + 6;
     juce::Image image (juce::Image::ARGB, width + 2 * margin, height + 2 * margin, true);
 
-    if (! image.isValid())
+    if (!image.isValid())
         return image;
 
     {
@@ -62,7 +62,7 @@ void paintShadowLayer (juce::Graphics& g, const ShadowLayer& layer, juce::Rectan
     { return juce::jmax (1, juce::roundToInt (juce::jmax (0.0f, side + 2.0f * layer.spread))); };
 
     const auto& image = getCachedShadowImage (shapeSize (bounds.getWidth()), shapeSize (bounds.getHeight()),
-                                              layer.colour, layer.blur, radius);
+        layer.colour, layer.blur, radius);
     const int pad = shadowPad (layer.blur);
     const int ix = juce::roundToInt (bounds.getX() - layer.spread) - pad;
     const int iy = juce::roundToInt (bounds.getY() - layer.spread + layer.offsetY) - pad;
@@ -109,7 +109,7 @@ void paintShadowPanel (juce::Graphics& g, const ShadowPanelStyle& style, juce::R
     paintShadowLayer (g, style.shadow2, bounds, r);
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (style.fillTopColour), x, y,
-                                             juce::Colour (style.fillBottomColour), x, y + h, false));
+        juce::Colour (style.fillBottomColour), x, y + h, false));
     g.fillRoundedRectangle (x, y, w, h, r);
 
     const auto innerWidth = juce::jmax (0.0f, w - 3.0f);
@@ -119,14 +119,14 @@ void paintShadowPanel (juce::Graphics& g, const ShadowPanelStyle& style, juce::R
     const auto highlightHeight = juce::jmin (innerHeight, 0.46f * h);
     const juce::Colour highlight (style.highlightColour);
     g.setGradientFill (juce::ColourGradient (highlight, centreX, y + 1.5f,
-                                             highlight.withAlpha ((juce::uint8) 0), centreX, y + 1.5f + highlightHeight, false));
+        highlight.withAlpha ((juce::uint8) 0), centreX, y + 1.5f + highlightHeight, false));
     g.fillRect (x + 1.5f, y + 1.5f, innerWidth, highlightHeight);
 
     const auto shadeHeight = juce::jmin (innerHeight, 0.52f * h);
     const auto shadeTop = y + 1.5f + innerHeight - shadeHeight;
     const juce::Colour shade (style.shadeColour);
     g.setGradientFill (juce::ColourGradient (shade.withAlpha ((juce::uint8) 0), centreX, shadeTop,
-                                             shade, centreX, shadeTop + shadeHeight, false));
+        shade, centreX, shadeTop + shadeHeight, false));
     g.fillRect (x + 1.5f, shadeTop, innerWidth, shadeHeight);
 
     g.setColour (juce::Colour (style.outlineColour));

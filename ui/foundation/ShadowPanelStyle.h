@@ -16,8 +16,8 @@ struct ShadowLayer
 // a thin outline. Colours are ARGB.
 struct ShadowPanelStyle
 {
-    ShadowLayer shadow1;            // outer, larger
-    ShadowLayer shadow2;            // tighter
+    ShadowLayer shadow1; // outer, larger
+    ShadowLayer shadow2; // tighter
     juce::uint32 fillTopColour = 0;
     juce::uint32 fillBottomColour = 0;
     juce::uint32 outlineColour = 0;

@@ -52,7 +52,8 @@ void blurLines (juce::uint8* base, int count, int length, int lineStride, int pi
 
         for (int c = 0; c < channels; ++c)
         {
-            auto pixel = [&] (int i) -> juce::uint32 { return lineStart[i * pixelStride + c]; };
+            auto pixel = [&] (int i) -> juce::uint32
+            { return lineStart[i * pixelStride + c]; };
             auto* stk = stack.data() + c * div;
 
             juce::uint64 sum = 0;
@@ -118,7 +119,7 @@ StackBlurDivisor stackBlurDivisor (int radius)
 
 void stackBlurImage (juce::Image& image, int radius)
 {
-    if (! image.isValid() || radius < 1)
+    if (!image.isValid() || radius < 1)
         return;
 
     radius = juce::jmin (radius, maxRadius);

@@ -66,7 +66,7 @@ TEST (ColourStage, FullScaleSampleEntersTheBumpSaturated)
     stage.process (buffer, 1, 100.0f);
 
     const auto intoBump = CharacterShapers::padeTanh (1.787194f) / std::sqrt (1.85f);
-    const auto b0 = stage.colourPeak90.coefficients->getRawCoefficients()[0];
+    const auto b0 = stage.colourPeak90.coefficients()[0];
     EXPECT_NEAR (buffer.getSample (0, 0), 0.831764f * b0 * intoBump, 1.0e-6f);
 }
 
@@ -85,5 +85,30 @@ TEST (ColourStage, ClipsLoudInputAndTreatsBothChannelsAlike)
     EXPECT_LT (buffer.getMagnitude (0, 0, n), 1.0f);
     for (int i = 0; i < n; ++i)
         ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));
+}
+} // namespace
+
+namespace
+{
+TEST (CharacterShapers, DecibelsToGainAgreesWithThePowerOfTenWithinFloatRounding)
+{
+    // Rounding the exponent costs a little more far from 0 dB, for this form
+    // and for pow alike.
+    for (double db = -99.99; db <= 60.0; db += 0.01)
+    {
+        const auto expected = std::pow (10.0, (double) (float) db / 20.0);
+        const auto tolerance = std::abs (db) <= 30.0 ? 6.0e-7 : 1.5e-6;
+        ASSERT_NEAR (CharacterShapers::decibelsToGain ((float) db), expected, tolerance * expected) << db;
+    }
+    EXPECT_EQ (CharacterShapers::decibelsToGain (-100.0f), 0.0f);
+    EXPECT_EQ (CharacterShapers::decibelsToGain (-150.0f), 0.0f);
+    EXPECT_EQ (CharacterShapers::decibelsToGain (0.0f), 1.0f);
+}
+
+TEST (CharacterShapers, PadeTanhReachesOneAtThree)
+{
+    EXPECT_EQ (CharacterShapers::padeTanh (3.0f), 1.0f);
+    EXPECT_EQ (CharacterShapers::padeTanh (-3.0f), -1.0f);
+    EXPECT_NEAR (CharacterShapers::slamShaper (3.0f), 1.0f, 1.0e-6f);
 }
 } // namespace

@@ -5,13 +5,13 @@
 
 namespace
 {
-double bandGainDb (FilterPair& pair, double frequency, double sampleRate)
+double bandGainDb (StageFilter& band, double frequency, double sampleRate)
 {
-    resetFilterPair (pair);
+    band.reset();
     const auto n = (int) sampleRate * 2;
     auto x = signals::sine (1, n, sampleRate, frequency, 0.1f);
     for (int i = 0; i < n; ++i)
-        x.setSample (0, i, pair.filters[0].processSample (x.getSample (0, i)));
+        x.setSample (0, i, band.processSample (0, x.getSample (0, i)));
     return stagetest::toDb (signals::goertzelMagnitude (x, 0, sampleRate, frequency, n / 2, n / 2) / 0.1);
 }
 

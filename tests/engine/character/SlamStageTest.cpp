@@ -265,3 +265,112 @@ TEST_F (SlamFixture, TenKilohertzShelfStaysStableAtLowRates)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (SlamGainComputer, AgreesWithTheDecibelFormWithinFloatRounding)
+{
+    // From silence past the 60 dB limit, on a fine logarithmic grid.
+    for (double db = -140.0; db <= 60.0; db += 0.01)
+    {
+        const auto envelope = (float) std::pow (10.0, db / 20.0);
+        const auto level = (double) envelope + 1.0e-12;
+        const auto above = std::max (20.0 * std::log10 (level), -160.0) + 36.0;
+        const auto expected = above > 0.0 ? std::pow (10.0, -std::min (60.0, 0.75 * above) / 20.0) : 1.0;
+        ASSERT_NEAR (SlamStage::targetGainFor (envelope), expected, 4.0e-7 * expected) << db;
+    }
+
+    EXPECT_EQ (SlamStage::targetGainFor (0.0f), 1.0f);
+    EXPECT_EQ (SlamStage::targetGainFor (std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ (SlamStage::targetGainFor (1.0e6f), 0.001f);
+}
+} // namespace
+
+namespace
+{
+// SLAM written out sample by sample as the formulas read, on the stage's own
+// designs through the framework's biquads: the stage's block-wise, lane-wise
+// code must give the same bits.
+struct SlamReference
+{
+    explicit SlamReference (const SlamStage& stage)
+    {
+        const StageFilter* designs[] = { &stage.slamLowShelf60, &stage.slamHighShelf10k, &stage.slamPeak150,
+                                         &stage.slamPeak750, &stage.slamHighShelf1500 };
+        for (size_t f = 0; f < 5; ++f)
+            for (auto& filter : filters[f])
+                filter = juce::dsp::IIR::Filter<float> (designs[f]->pair.coefficients);
+        attack = stage.slamAttackCoeff;
+        release = stage.slamReleaseCoeff;
+    }
+
+    void processSample (float* samples[2], int numChannels, int i, float s)
+    {
+        using CharacterShapers::slamShaper;
+        float v[2] {};
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto y = filters[1][(size_t) c].processSample (filters[0][(size_t) c].processSample (samples[c][i]));
+            const auto k = juce::jlimit (-2.7f, 2.7f, 2.1999998f * y);
+            v[c] = y + 0.2f * (slamShaper (k) - y);
+        }
+        auto e = std::abs (v[0]);
+        if (numChannels > 1)
+            e = juce::jmax (e, std::abs (v[1]));
+        envelope = e + (envelope - e) * (e > envelope ? attack : release);
+        const auto t = SlamStage::targetGainFor (envelope);
+        gain = t + (gain - t) * (gain > t ? attack : release);
+        const auto p = CharacterShapers::decibelsToGain (-5.0f * s);
+        const auto q = CharacterShapers::decibelsToGain (-1.5f * s);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto& f = filters;
+            const auto z = f[4][(size_t) c].processSample (f[3][(size_t) c].processSample (f[2][(size_t) c].processSample (v[c] * gain * p)));
+            const auto k = juce::jlimit (-2.7f, 2.7f, 2.0f * z);
+            const auto o = 7.943282f * q * (z + 0.5f * (slamShaper (k) - z));
+            samples[c][i] = samples[c][i] + s * (o - samples[c][i]);
+        }
+    }
+
+    std::array<std::array<juce::dsp::IIR::Filter<float>, 2>, 5> filters;
+    float attack = 0.0f, release = 0.0f, envelope = 0.0f, gain = 1.0f;
+};
+
+TEST (SlamStage, MatchesTheSampleBySampleFormulasBitForBit)
+{
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        SlamStage stage;
+        stage.prepare (sampleRate);
+        SlamReference reference (stage);
+
+        auto ramp = stagetest::restingRamp (sampleRate, slamTime, 0.3f);
+        auto referenceRamp = stagetest::restingRamp (sampleRate, slamTime, 0.3f);
+        const auto input = signals::noise (numChannels, 6000, 3.0f, 41);
+        auto actual = input;
+        auto expected = input;
+
+        // Blocks that rest, glide up, glide down and rest again.
+        const std::pair<int, float> blocks[] = { { 700, 0.3f }, { 1300, 1.0f }, { 100, 1.0f }, { 2000, 0.05f }, { 1900, 0.05f } };
+        int start = 0;
+        for (const auto& [length, target] : blocks)
+        {
+            ramp.setTargetValue (target);
+            referenceRamp.setTargetValue (target);
+            stage.beginBlock (ramp);
+            StageChannels channels { actual.getWritePointer (0), numChannels > 1 ? actual.getWritePointer (1) : nullptr, numChannels };
+            stage.processBlock (channels.from (start), length, ramp);
+
+            float* samples[2] = { expected.getWritePointer (0), numChannels > 1 ? expected.getWritePointer (1) : nullptr };
+            for (int i = start; i < start + length; ++i)
+                reference.processSample (samples, numChannels, i, referenceRamp.getNextValue());
+            start += length;
+        }
+
+        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+        EXPECT_EQ (stage.slamEnvelope, reference.envelope);
+        EXPECT_EQ (stage.slamGain, reference.gain);
+    }
+}
+} // namespace

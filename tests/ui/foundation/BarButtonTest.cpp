@@ -29,7 +29,8 @@ struct BarButtonFixture : public ::testing::Test
     {
         button.setBounds (0, 0, 160, 34);
         button.setVisible (true);
-        button.onClick = [this] { ++clicks; };
+        button.onClick = [this]
+        { ++clicks; };
     }
 
     void enter() { button.mouseEnter (testenv::makeMouseEvent (button, { 20.0f, 10.0f }, {})); }
@@ -233,23 +234,57 @@ TEST_F (BarButtonFixture, LooksChooseFillAndTextColours)
 {
     const LookCase cases[] = {
         { "plain", [] (BarButton&) {}, 0, 0xFF4C4C4C, 0xFF1C1C1C },
-        { "plain, light text", [] (BarButton& b) { b.setLightText (true); }, 0, 0xFF4C4C4C, 0xFFF2F0E9 },
-        { "plain, toggled on", [] (BarButton& b) { b.setToggleState (true, juce::dontSendNotification); }, 0, 0xFF4C4C4C, 0xFFF2F0E9 },
-        { "menu at rest", [] (BarButton& b) { b.setMenuStyle (true); }, 0, 0xFF383838, 0xFF1C1C1C },
-        { "menu hovered", [] (BarButton& b) { b.setMenuStyle (true); b.setAlwaysLightText (true); }, 300, 0xFF4C4C4C, 0xFFF2F0E9 },
-        { "menu disabled", [] (BarButton& b) { b.setMenuStyle (true); b.setLightText (true); b.setEnabled (false); }, 300, 0xFF383838, 0xFF1C1C1C },
-        { "toggle", [] (BarButton& b) { b.setToggleStyle (true); }, 0, 0xFF2D2D2D, 0xFFFFFFFF },
-        { "toggle hovered, no hover colour", [] (BarButton& b) { b.setToggleStyle (true); }, 300, 0xFF2D2D2D, 0xFFFFFFFF },
-        { "toggle hovered, hover fill", [] (BarButton& b) { b.setToggleStyle (true); b.setHoverFill (true); }, 300, 0xFFD368AC, 0xFFFFFFFF },
-        { "toggle hovered, hoverARGB", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("hoverARGB", (int) 0xFF00A3EF); }, 300, 0xFF00A3EF, 0xFFFFFFFF },
-        { "toggle hovered, hoverTextARGB", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); }, 300, 0xFF2D2D2D, 0xFF1C1C1C },
-        { "toggle, always light beats hoverTextARGB", [] (BarButton& b) { b.setToggleStyle (true); b.setAlwaysLightText (true); b.setCustomColours (0xFF2D2D2D, 0xFF000000); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); }, 300, 0xFF2D2D2D, 0xFFFFFFFF },
-        { "toggle, custom colours", [] (BarButton& b) { b.setToggleStyle (true); b.setCustomColours (0xFFF4CF00, 0xFF1C1C1C); }, 0, 0xFFF4CF00, 0xFF1C1C1C },
-        { "pedal, default", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); }, 0, 0xFF2D2D2D, 0xFFFFFFFF },
-        { "pedal, light fill hovered", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA6A6A6, 0); }, 300, 0xFFFFFFFF, 0xFF000000 },
-        { "pedal, light fill at rest", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA6A6A6, 0); }, 0, 0xFFA6A6A6, 0xFF000000 },
-        { "pedal, darker fill hovered", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA5A5A5, 0); }, 300, 0xFF4C4C4C, 0xFFFFFFFF },
-        { "pedal ignores light text flags", [] (BarButton& b) { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFD0D0D0, 0); b.setAlwaysLightText (true); }, 0, 0xFFD0D0D0, 0xFF000000 },
+        { "plain, light text", [] (BarButton& b)
+            { b.setLightText (true); },
+            0, 0xFF4C4C4C, 0xFFF2F0E9 },
+        { "plain, toggled on", [] (BarButton& b)
+            { b.setToggleState (true, juce::dontSendNotification); },
+            0, 0xFF4C4C4C, 0xFFF2F0E9 },
+        { "menu at rest", [] (BarButton& b)
+            { b.setMenuStyle (true); },
+            0, 0xFF383838, 0xFF1C1C1C },
+        { "menu hovered", [] (BarButton& b)
+            { b.setMenuStyle (true); b.setAlwaysLightText (true); },
+            300, 0xFF4C4C4C, 0xFFF2F0E9 },
+        { "menu disabled", [] (BarButton& b)
+            { b.setMenuStyle (true); b.setLightText (true); b.setEnabled (false); },
+            300, 0xFF383838, 0xFF1C1C1C },
+        { "toggle", [] (BarButton& b)
+            { b.setToggleStyle (true); },
+            0, 0xFF2D2D2D, 0xFFFFFFFF },
+        { "toggle hovered, no hover colour", [] (BarButton& b)
+            { b.setToggleStyle (true); },
+            300, 0xFF2D2D2D, 0xFFFFFFFF },
+        { "toggle hovered, hover fill", [] (BarButton& b)
+            { b.setToggleStyle (true); b.setHoverFill (true); },
+            300, 0xFFD368AC, 0xFFFFFFFF },
+        { "toggle hovered, hoverARGB", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("hoverARGB", (int) 0xFF00A3EF); },
+            300, 0xFF00A3EF, 0xFFFFFFFF },
+        { "toggle hovered, hoverTextARGB", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); },
+            300, 0xFF2D2D2D, 0xFF1C1C1C },
+        { "toggle, always light beats hoverTextARGB", [] (BarButton& b)
+            { b.setToggleStyle (true); b.setAlwaysLightText (true); b.setCustomColours (0xFF2D2D2D, 0xFF000000); b.getProperties().set ("hoverTextARGB", (int) 0xFF1C1C1C); },
+            300, 0xFF2D2D2D, 0xFFFFFFFF },
+        { "toggle, custom colours", [] (BarButton& b)
+            { b.setToggleStyle (true); b.setCustomColours (0xFFF4CF00, 0xFF1C1C1C); },
+            0, 0xFFF4CF00, 0xFF1C1C1C },
+        { "pedal, default", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); },
+            0, 0xFF2D2D2D, 0xFFFFFFFF },
+        { "pedal, light fill hovered", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA6A6A6, 0); },
+            300, 0xFFFFFFFF, 0xFF000000 },
+        { "pedal, light fill at rest", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA6A6A6, 0); },
+            0, 0xFFA6A6A6, 0xFF000000 },
+        { "pedal, darker fill hovered", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFA5A5A5, 0); },
+            300, 0xFF4C4C4C, 0xFFFFFFFF },
+        { "pedal ignores light text flags", [] (BarButton& b)
+            { b.setToggleStyle (true); b.getProperties().set ("pedalStyle", true); b.setCustomColours (0xFFD0D0D0, 0); b.setAlwaysLightText (true); },
+            0, 0xFFD0D0D0, 0xFF000000 },
     };
 
     for (const auto& c : cases)

@@ -31,7 +31,11 @@ struct UnderlayFixture : public ::testing::Test
         slotB.setBounds (562, 15, 34, 34);
     }
 
-    juce::Image render() { return testenv::renderWith (752, 384, juce::Colours::black, [this] (juce::Graphics& g) { underlay.paint (g); }); }
+    juce::Image render()
+    {
+        return testenv::renderWith (752, 384, juce::Colours::black, [this] (juce::Graphics& g)
+            { underlay.paint (g); });
+    }
 };
 
 // True when the 2 x h seam at x .. x + 1 is painted, and its neighbours are not.
@@ -106,7 +110,7 @@ TEST (InfoPanel, PaintsTheCardClippedToItsRoundedRectangle)
 
     const auto image = testenv::renderComponent (panel, juce::Colours::white);
     const auto card = testenv::renderWith (240, 288, juce::Colours::white, [] (juce::Graphics& g)
-                                           { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 0.0f, 0.0f, 240.0f, 288.0f }); });
+        { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 0.0f, 0.0f, 240.0f, 288.0f }); });
     EXPECT_TRUE (testenv::sameImages (image, card));
 
     // Corners stay clear; the shadows darken only the inside, most at the bottom.

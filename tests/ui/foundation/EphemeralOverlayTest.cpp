@@ -203,7 +203,8 @@ TEST (EphemeralOverlay, PaintsItsColourRoundedOrSquare)
         overlay.setCornerRadius (c.radius);
         overlay.setRoundedCorners (c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
 
-        auto image = testenv::renderWith (60, 34, backdrop, [&] (juce::Graphics& g) { overlay.paint (g); });
+        auto image = testenv::renderWith (60, 34, backdrop, [&] (juce::Graphics& g)
+            { overlay.paint (g); });
         EXPECT_EQ (image.getPixelAt (30, 17), juce::Colours::lime);
         EXPECT_EQ (image.getPixelAt (0, 0), c.topLeftCut ? backdrop : juce::Colours::lime);
         EXPECT_EQ (image.getPixelAt (59, 33), c.bottomRightCut ? backdrop : juce::Colours::lime);

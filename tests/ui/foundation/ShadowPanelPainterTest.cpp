@@ -20,8 +20,15 @@ ShadowPanelStyle blankStyle (float radius)
 TEST (StackBlur, TablesMatchThePublishedValues)
 {
     const std::tuple<int, juce::uint32, int> cases[] = {
-        { 0, 512, 9 }, { 1, 512, 11 }, { 2, 456, 12 }, { 3, 512, 13 }, { 6, 335, 14 },
-        { 22, 496, 18 }, { 44, 259, 19 }, { 45, 496, 20 }, { 254, 259, 24 },
+        { 0, 512, 9 },
+        { 1, 512, 11 },
+        { 2, 456, 12 },
+        { 3, 512, 13 },
+        { 6, 335, 14 },
+        { 22, 496, 18 },
+        { 44, 259, 19 },
+        { 45, 496, 20 },
+        { 254, 259, 24 },
     };
 
     for (const auto& [radius, multiplier, shift] : cases)
@@ -60,25 +67,28 @@ TEST (StackBlur, LeavesAUniformImageUnchanged)
 
 TEST (ShadowImageCache, CardMakesTwoEntriesAndReusesThem)
 {
-    // The card of 240 x 288 grows to a 256 x 304 shape for the outer shadow and
-    // 248 x 296 for the inner one.
+    // The card of 237 x 291 grows to a 253 x 307 shape for the outer shadow and
+    // 245 x 299 for the inner one. No other test paints this size: the cache
+    // lives for the whole process, so a shared size would already be there.
     const auto before = getShadowImageCacheSize();
     const auto style = makeCardPanelStyle (12.0f);
-    renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g) { paintShadowPanel (g, style, { 20.0f, 20.0f, 240.0f, 288.0f }); });
+    renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g)
+        { paintShadowPanel (g, style, { 20.0f, 20.0f, 237.0f, 291.0f }); });
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
 
-    const auto& outer = getCachedShadowImage (256, 304, 0x7A000000, 52, 12.0f);
-    const auto& inner = getCachedShadowImage (248, 296, 0x3B000000, 32, 12.0f);
-    EXPECT_EQ (outer.getWidth(), 476);
-    EXPECT_EQ (outer.getHeight(), 524);
-    EXPECT_EQ (inner.getWidth(), 388);
-    EXPECT_EQ (inner.getHeight(), 436);
+    const auto& outer = getCachedShadowImage (253, 307, 0x7A000000, 52, 12.0f);
+    const auto& inner = getCachedShadowImage (245, 299, 0x3B000000, 32, 12.0f);
+    EXPECT_EQ (outer.getWidth(), 473);
+    EXPECT_EQ (outer.getHeight(), 527);
+    EXPECT_EQ (inner.getWidth(), 385);
+    EXPECT_EQ (inner.getHeight(), 439);
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
 
     // Another card of the same size, elsewhere, adds nothing.
-    renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g) { paintShadowPanel (g, style, { 30.0f, 10.0f, 240.0f, 288.0f }); });
+    renderWith (300, 340, juce::Colours::white, [&] (juce::Graphics& g)
+        { paintShadowPanel (g, style, { 30.0f, 10.0f, 237.0f, 291.0f }); });
     EXPECT_EQ (getShadowImageCacheSize(), before + 2);
-    EXPECT_EQ (&getCachedShadowImage (256, 304, 0x7A000000, 52, 12.0f), &outer);
+    EXPECT_EQ (&getCachedShadowImage (253, 307, 0x7A000000, 52, 12.0f), &outer);
 }
 
 TEST (ShadowImageCache, KeysAndMargins)
@@ -123,8 +133,8 @@ TEST (ShadowImageCache, ShapeSitsAtTheMarginAndBlursItsEdges)
 
     const auto& image = getCachedShadowImage (60, 60, 0xFF000000, 2, 0.0f);
     EXPECT_EQ (image.getPixelAt (10 + 30, 10 + 30).getAlpha(), 255); // deep inside
-    EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0);                // far outside
-    const auto edge = image.getPixelAt (10, 40).getAlpha();           // on the left edge
+    EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0);               // far outside
+    const auto edge = image.getPixelAt (10, 40).getAlpha();          // on the left edge
     EXPECT_GT (edge, 64);
     EXPECT_LT (edge, 255);
 }
@@ -132,12 +142,12 @@ TEST (ShadowImageCache, ShapeSitsAtTheMarginAndBlursItsEdges)
 TEST (ShadowPanelPainter, NothingShowsOutsideTheRoundedRectangle)
 {
     const auto image = renderWith (300, 340, juce::Colours::white, [] (juce::Graphics& g)
-                                   { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 20.0f, 20.0f, 240.0f, 288.0f }); });
+        { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 20.0f, 20.0f, 240.0f, 288.0f }); });
 
     const std::pair<int, int> outside[] = {
-        { 19, 100 }, { 260, 100 }, { 100, 19 }, { 100, 308 }, // just beyond each side
+        { 19, 100 }, { 260, 100 }, { 100, 19 }, { 100, 308 },           // just beyond each side
         { 20, 20 }, { 21, 21 }, { 259, 20 }, { 20, 307 }, { 258, 306 }, // cut off by the corners
-        { 140, 330 }, // where the shadows would fall below the card
+        { 140, 330 },                                                   // where the shadows would fall below the card
     };
 
     for (auto [x, y] : outside)
@@ -158,7 +168,7 @@ TEST (ShadowPanelPainter, ShadowFallsLowerInsideTheCard)
     style.shadow1 = { 0xFF000000, 2, 0.0f, 20.0f };
 
     const auto image = renderWith (120, 120, juce::Colours::white, [&] (juce::Graphics& g)
-                                   { paintShadowPanel (g, style, { 10.0f, 10.0f, 100.0f, 100.0f }); });
+        { paintShadowPanel (g, style, { 10.0f, 10.0f, 100.0f, 100.0f }); });
 
     EXPECT_EQ (image.getPixelAt (60, 15), juce::Colours::white);
     EXPECT_EQ (image.getPixelAt (60, 60), juce::Colours::black);
@@ -171,7 +181,7 @@ TEST (ShadowPanelPainter, ShadowFallsLowerInsideTheCard)
 TEST (ShadowPanelPainter, CardStyleShadeIsStrongestTowardsTheBottom)
 {
     const auto image = renderWith (300, 340, juce::Colours::white, [] (juce::Graphics& g)
-                                   { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 20.0f, 20.0f, 240.0f, 288.0f }); });
+        { paintShadowPanel (g, makeCardPanelStyle (12.0f), { 20.0f, 20.0f, 240.0f, 288.0f }); });
 
     const auto top = image.getPixelAt (140, 30).getBrightness();
     const auto middle = image.getPixelAt (140, 160).getBrightness();
@@ -187,7 +197,7 @@ TEST (ShadowPanelPainter, OpaqueBodyHidesTheShadows)
     style.highlightColour = style.shadeColour = style.outlineColour = 0;
 
     const auto image = renderWith (200, 200, juce::Colours::white, [&] (juce::Graphics& g)
-                                   { paintShadowPanel (g, style, { 0.0f, 0.0f, 200.0f, 200.0f }); });
+        { paintShadowPanel (g, style, { 0.0f, 0.0f, 200.0f, 200.0f }); });
 
     for (auto [x, y] : { std::pair { 100, 100 }, { 100, 190 }, { 10, 100 } })
         EXPECT_EQ (image.getPixelAt (x, y), juce::Colour (0xFF808080));
@@ -199,7 +209,7 @@ TEST (ShadowPanelPainter, HighlightAndShadeBands)
     auto highlightOnly = blankStyle (0.0f);
     highlightOnly.highlightColour = 0xFFFFFFFF;
     const auto highlight = renderWith (100, 100, juce::Colours::black, [&] (juce::Graphics& g)
-                                       { paintShadowPanel (g, highlightOnly, { 0.0f, 0.0f, 100.0f, 100.0f }); });
+        { paintShadowPanel (g, highlightOnly, { 0.0f, 0.0f, 100.0f, 100.0f }); });
 
     EXPECT_EQ (highlight.getPixelAt (50, 0), juce::Colours::black);
     EXPECT_GT (highlight.getPixelAt (50, 2).getBrightness(), 0.95f);
@@ -211,7 +221,7 @@ TEST (ShadowPanelPainter, HighlightAndShadeBands)
     auto shadeOnly = blankStyle (0.0f);
     shadeOnly.shadeColour = 0xFF000000;
     const auto shade = renderWith (100, 100, juce::Colours::white, [&] (juce::Graphics& g)
-                                   { paintShadowPanel (g, shadeOnly, { 0.0f, 0.0f, 100.0f, 100.0f }); });
+        { paintShadowPanel (g, shadeOnly, { 0.0f, 0.0f, 100.0f, 100.0f }); });
 
     EXPECT_EQ (shade.getPixelAt (50, 45), juce::Colours::white);
     EXPECT_NEAR (shade.getPixelAt (50, 72).getBrightness(), 0.5f, 0.03f);
@@ -226,7 +236,7 @@ TEST (ShadowPanelPainter, FlatCardHasNeitherHighlightNorShade)
     style.shadeColour = 0xFFFFFFFF;
 
     const auto image = renderWith (100, 10, juce::Colours::black, [&] (juce::Graphics& g)
-                                   { paintShadowPanel (g, style, { 0.0f, 4.0f, 100.0f, 2.5f }); });
+        { paintShadowPanel (g, style, { 0.0f, 4.0f, 100.0f, 2.5f }); });
     EXPECT_EQ (testenv::countPixelsNot (image, juce::Colours::black, image.getBounds()), 0);
 }
 
@@ -236,7 +246,7 @@ TEST (ShadowPanelPainter, OutlineRunsAlongTheEdge)
     style.outlineColour = 0xFFFF0000;
 
     const auto image = renderWith (100, 50, juce::Colours::black, [&] (juce::Graphics& g)
-                                   { paintShadowPanel (g, style, { 0.0f, 0.0f, 100.0f, 50.0f }); });
+        { paintShadowPanel (g, style, { 0.0f, 0.0f, 100.0f, 50.0f }); });
 
     for (auto [x, y] : { std::pair { 50, 0 }, { 50, 49 }, { 0, 25 }, { 99, 25 } })
         EXPECT_LE (testenv::channelDistance (image.getPixelAt (x, y), juce::Colours::red), 3);
@@ -252,13 +262,12 @@ TEST (ShadowPanelPainter, SkipsLayersWithoutAlphaAndLeavesTheContextAsFound)
 
     const auto before = getShadowImageCacheSize();
     const auto image = renderWith (80, 80, juce::Colours::white, [&] (juce::Graphics& g)
-                                   {
+        {
                                        const auto clip = g.getClipBounds();
                                        paintShadowPanel (g, style, { 10.0f, 10.0f, 41.0f, 43.0f });
                                        EXPECT_EQ (g.getClipBounds(), clip);
                                        // The context still fills with its initial black everywhere.
-                                       g.fillRect (70, 70, 10, 10);
-                                   });
+                                       g.fillRect (70, 70, 10, 10); });
     EXPECT_EQ (getShadowImageCacheSize(), before);
     EXPECT_EQ (image.getPixelAt (75, 75), juce::Colours::black);
 }

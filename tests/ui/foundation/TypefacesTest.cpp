@@ -21,10 +21,14 @@ juce::Typeface* expectedFace (Expect e)
 {
     switch (e)
     {
-        case Expect::bold:   return getMontserratBoldTypeface().get();
-        case Expect::medium: return getMontserratMediumTypeface().get();
-        case Expect::light:  return getMontserratLightTypeface().get();
-        case Expect::jost:   return getJostBlackTypeface().get();
+        case Expect::bold:
+            return getMontserratBoldTypeface().get();
+        case Expect::medium:
+            return getMontserratMediumTypeface().get();
+        case Expect::light:
+            return getMontserratLightTypeface().get();
+        case Expect::jost:
+            return getJostBlackTypeface().get();
     }
     return nullptr;
 }
@@ -41,7 +45,7 @@ TEST (EmbeddedTypefaces, EachGetterReturnsOneSharedDistinctTypeface)
 {
     preloadTypefaces();
     const juce::Typeface::Ptr faces[] = { getMontserratBoldTypeface(), getMontserratMediumTypeface(),
-                                          getMontserratLightTypeface(), getJostBlackTypeface() };
+        getMontserratLightTypeface(), getJostBlackTypeface() };
 
     for (size_t i = 0; i < 4; ++i)
     {
@@ -63,11 +67,10 @@ TEST (EmbeddedTypefaces, WeightsDifferInInkOfTheSameText)
     auto ink = [] (const juce::Font& font)
     {
         auto image = testenv::renderWith (300, 40, juce::Colours::black, [&] (juce::Graphics& g)
-                                          {
+            {
                                               g.setColour (juce::Colours::white);
                                               g.setFont (font);
-                                              g.drawText ("HAMBURGEFONSTIV", 0, 0, 300, 40, juce::Justification::centredLeft);
-                                          });
+                                              g.drawText ("HAMBURGEFONSTIV", 0, 0, 300, 40, juce::Justification::centredLeft); });
         double sum = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
@@ -144,12 +147,24 @@ struct FactoryCase
 TEST (FontFactories, CarryTheirEmbeddedTypefaceAndHeight)
 {
     const FactoryCase cases[] = {
-        { "makeLightFont16", [] { return makeLightFont16(); }, 16.0f, Expect::light },
-        { "makeBoldFont18", [] { return makeBoldFont18(); }, 18.0f, Expect::bold },
-        { "makeMediumFont17", [] { return makeMediumFont17(); }, 17.0f, Expect::medium },
-        { "makeMediumFont", [] { return makeMediumFont (15.0f); }, 15.0f, Expect::medium },
-        { "makeBoldFont", [] { return makeBoldFont (22.5f); }, 22.5f, Expect::bold },
-        { "makeJostFont", [] { return makeJostFont (18.0f); }, 18.0f, Expect::jost },
+        { "makeLightFont16", []
+            { return makeLightFont16(); },
+            16.0f, Expect::light },
+        { "makeBoldFont18", []
+            { return makeBoldFont18(); },
+            18.0f, Expect::bold },
+        { "makeMediumFont17", []
+            { return makeMediumFont17(); },
+            17.0f, Expect::medium },
+        { "makeMediumFont", []
+            { return makeMediumFont (15.0f); },
+            15.0f, Expect::medium },
+        { "makeBoldFont", []
+            { return makeBoldFont (22.5f); },
+            22.5f, Expect::bold },
+        { "makeJostFont", []
+            { return makeJostFont (18.0f); },
+            18.0f, Expect::jost },
     };
 
     for (const auto& c : cases)
@@ -197,11 +212,10 @@ TEST (FontFactories, TextIsDrawnWithTheEmbeddedFace)
     auto draw = [] (const juce::Font& font)
     {
         return testenv::renderWith (200, 40, juce::Colours::black, [&] (juce::Graphics& g)
-                                    {
+            {
                                         g.setColour (juce::Colours::white);
                                         g.setFont (font);
-                                        g.drawText ("Zelmo 42", 0, 0, 200, 40, juce::Justification::centred);
-                                    });
+                                        g.drawText ("Zelmo 42", 0, 0, 200, 40, juce::Justification::centred); });
     };
 
     EXPECT_TRUE (testenv::sameImages (draw (makeJostFont (20.0f)), draw (makeJostFont (20.0f))));
@@ -218,20 +232,25 @@ TEST (FontFactories, MissingCharactersDrawTheFacesOwnBoxWithoutFallback)
     auto draw = [] (const juce::Font& font, const char* utf8)
     {
         return testenv::renderWith (60, 40, juce::Colours::black, [&] (juce::Graphics& g)
-                                    {
+            {
                                         g.setColour (juce::Colours::white);
                                         g.setFont (font);
-                                        g.drawText (juce::String::fromUTF8 (utf8), 0, 0, 60, 40, juce::Justification::centred);
-                                    });
+                                        g.drawText (juce::String::fromUTF8 (utf8), 0, 0, 60, 40, juce::Justification::centred); });
     };
 
     const char* han = "\xe6\xbc\xa2";   // U+6F22
     const char* zhong = "\xe4\xb8\xad"; // U+4E2D
 
     const std::tuple<const char*, std::function<juce::Font()>, bool> fonts[] = {
-        { "makeJostFont", [] { return makeJostFont (20.0f); }, false },
-        { "makeLightFont16", [] { return makeLightFont16(); }, true },
-        { "makeMediumFont17", [] { return makeMediumFont17(); }, true },
+        { "makeJostFont", []
+            { return makeJostFont (20.0f); },
+            false },
+        { "makeLightFont16", []
+            { return makeLightFont16(); },
+            true },
+        { "makeMediumFont17", []
+            { return makeMediumFont17(); },
+            true },
     };
 
     for (const auto& [name, make, drawsBox] : fonts)

@@ -1,5 +1,6 @@
 #include "ui/foundation/MsDelayForPhaseControl.h"
 
+#include "tests/support/FakeDelayParameter.h"
 #include "tests/support/ManualUiClock.h"
 #include "tests/support/MouseEvents.h"
 
@@ -12,45 +13,7 @@ namespace
 using Mods = juce::ModifierKeys;
 constexpr int left = Mods::leftButtonModifier;
 
-// Stands in for the parameter: what the reader returns, what was written,
-// and whether the gesture calls pair up.
-struct FakeDelayParameter
-{
-    float value = 0.0f;
-    std::vector<juce::String> log;
-    int openGestures = 0;
-    int gestures = 0;
-
-    void begin()
-    {
-        EXPECT_EQ (openGestures, 0) << "gesture begun inside another";
-        ++openGestures;
-        ++gestures;
-        log.push_back ("begin");
-    }
-
-    void end()
-    {
-        EXPECT_EQ (openGestures, 1) << "gesture ended that was not open";
-        --openGestures;
-        log.push_back ("end");
-    }
-
-    void write (float ms)
-    {
-        EXPECT_EQ (openGestures, 1) << "write outside a gesture";
-        value = ms;
-        log.push_back ("set " + juce::String (ms, 2));
-    }
-
-    juce::String joined() const
-    {
-        juce::StringArray parts;
-        for (const auto& entry : log)
-            parts.add (entry);
-        return parts.joinIntoString (", ");
-    }
-};
+using testenv::FakeDelayParameter;
 
 class DelayControlTest : public ::testing::Test
 {
@@ -102,11 +65,7 @@ protected:
         return image;
     }
 
-    void clearLog()
-    {
-        parameter.log.clear();
-        parameter.gestures = 0;
-    }
+    void clearLog() { parameter.clearLog(); }
 };
 
 TEST (DelayValueRule, ClampsAndRoundsToTheStep)
@@ -424,7 +383,7 @@ TEST_F (DelayControlTest, DestroyingDuringAGestureEndsIt)
                                  [this] { parameter.begin(); },
                                  [this] { parameter.end(); });
             if (useWheel)
-                doomed.mouseWheelMove (testenv::makeMouseEvent (doomed, {}, {}), { 0.0f, 1.0f, false, false, false });
+                doomed.mouseWheelMove (testenv::makeMouseEvent (doomed, {}, juce::ModifierKeys()), { 0.0f, 1.0f, false, false, false });
             else
                 doomed.mouseDown (testenv::makeMouseEvent (doomed, {}));
             EXPECT_EQ (parameter.openGestures, 1);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cmath>
+
+// Two-channel fractional delay with linear interpolation: the framework's
+// juce::dsp::DelayLine<float, Linear> arithmetic (write, then read at the
+// integer delay and one further around the circle, mixed by the fraction,
+// both positions moving one place back per sample), defined inline because
+// the wet delay pushes and pops every sample of every channel.
+class LinearDelayLine
+{
+public:
+    // Memory for delays up to maximumDelay samples; positions at 0, cleared.
+    void prepare (int maximumDelay)
+    {
+        totalSize = juce::jmax (4, maximumDelay + 2);
+        buffer.setSize (2, totalSize, false, false, true);
+        reset();
+    }
+
+    void reset() noexcept
+    {
+        buffer.clear();
+        writePos = { 0, 0 };
+        readPos = { 0, 0 };
+    }
+
+    int getMaximumDelayInSamples() const noexcept { return totalSize - 2; }
+
+    void setDelay (float newDelay) noexcept
+    {
+        delay = juce::jlimit (0.0f, (float) getMaximumDelayInSamples(), newDelay);
+        delayInt = (int) std::floor (delay);
+        delayFrac = delay - (float) delayInt;
+    }
+
+    void pushSample (int channel, float sample) noexcept
+    {
+        auto& w = writePos[(size_t) channel];
+        buffer.getWritePointer (channel)[w] = sample;
+        w = w == 0 ? totalSize - 1 : w - 1;
+    }
+
+    float popSample (int channel) noexcept
+    {
+        auto& r = readPos[(size_t) channel];
+        // r < totalSize and delayInt <= totalSize - 2: one wrap at most.
+        auto index1 = r + delayInt;
+        auto index2 = index1 + 1;
+        if (index1 >= totalSize)
+            index1 -= totalSize;
+        if (index2 >= totalSize)
+            index2 -= totalSize;
+
+        const auto* data = buffer.getReadPointer (channel);
+        const auto value1 = data[index1];
+        const auto value2 = data[index2];
+        r = r == 0 ? totalSize - 1 : r - 1;
+        return value1 + delayFrac * (value2 - value1);
+    }
+
+    // A block of one channel at the present delay, each sample pushed, then
+    // the delayed value read and multiplied by gain: the same values as
+    // pushSample and popSample in turn, with the positions kept in registers.
+    void processBlock (int channel, float* samples, int numSamples, double gain) noexcept
+    {
+        auto* data = buffer.getWritePointer (channel);
+        auto w = writePos[(size_t) channel];
+        auto r = readPos[(size_t) channel];
+        const auto size = totalSize;
+        const auto offset = delayInt;
+        const auto frac = delayFrac;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            data[w] = samples[i];
+            w = w == 0 ? size - 1 : w - 1;
+
+            auto index1 = r + offset;
+            auto index2 = index1 + 1;
+            if (index1 >= size)
+                index1 -= size;
+            if (index2 >= size)
+                index2 -= size;
+            const auto value1 = data[index1];
+            const auto value2 = data[index2];
+            r = r == 0 ? size - 1 : r - 1;
+
+            samples[i] = (float) ((double) (value1 + frac * (value2 - value1)) * gain);
+        }
+
+        writePos[(size_t) channel] = w;
+        readPos[(size_t) channel] = r;
+    }
+
+private:
+    juce::AudioBuffer<float> buffer;
+    int totalSize = 4;
+    std::array<int, 2> writePos {}, readPos {};
+    float delay = 0.0f, delayFrac = 0.0f;
+    int delayInt = 0;
+};

@@ -1,0 +1,10 @@
+# The review gallery (tools/gallery) built against the library and run once,
+# so that every control's page keeps compiling and rendering headless.
+
+file (GLOB zelmo_gallery_smoke_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gallery/*.cpp")
+add_executable (zelmo_gallery_smoke ${zelmo_gallery_smoke_sources})
+target_link_libraries (zelmo_gallery_smoke PRIVATE zelmo_core)
+
+add_test (NAME Gallery.RendersEveryPage
+          COMMAND zelmo_gallery_smoke "${CMAKE_CURRENT_BINARY_DIR}/gallery-smoke")
+set_tests_properties (Gallery.RendersEveryPage PROPERTIES LABELS unit FAIL_REGULAR_EXPRESSION "FAILED|Assertion failure")

@@ -1,0 +1,62 @@
+#include "BinaryData.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Art
+{
+    const char* name;
+    const char* data;
+    int size;
+    int width, height;
+    int pngColourType; // 6: RGBA, 2: RGB
+};
+
+TEST (Artwork, EmbeddedImagesHaveTheirSizesAndFormats)
+{
+    const Art art[] = {
+        { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
+        { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
+        { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
+        { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
+        { "KNOB_SMALL_BLACK", BinaryData::KNOB_SMALL_BLACK_png, BinaryData::KNOB_SMALL_BLACK_pngSize, 128, 128, 6 },
+        { "KNOB_SMALL_WHITE", BinaryData::KNOB_SMALL_WHITE_png, BinaryData::KNOB_SMALL_WHITE_pngSize, 128, 128, 6 },
+        { "ZELMO_BG", BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize, 1504, 768, 2 },
+    };
+
+    for (const auto& a : art)
+    {
+        SCOPED_TRACE (a.name);
+        ASSERT_GT (a.size, 33);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (a.data);
+        EXPECT_EQ (bytes[24], 8); // bit depth
+        EXPECT_EQ (bytes[25], a.pngColourType);
+
+        const auto image = juce::ImageFileFormat::loadFrom (a.data, (size_t) a.size);
+        EXPECT_EQ (image.getWidth(), a.width);
+        EXPECT_EQ (image.getHeight(), a.height);
+        EXPECT_EQ (image.hasAlphaChannel(), a.pngColourType == 6);
+    }
+}
+
+TEST (Artwork, KnobsAreRoundAndTurnAboutTheirCentre)
+{
+    // Rotationally shaded: the disc's edge is equally far from the centre on
+    // the left, right and bottom (the pointer dot sits at the top).
+    const auto image = juce::ImageFileFormat::loadFrom (BinaryData::KNOB_BIG_GREEN_png, (size_t) BinaryData::KNOB_BIG_GREEN_pngSize);
+    const int c = 128;
+    for (int d = 0; d < 128; ++d)
+    {
+        SCOPED_TRACE (d);
+        const auto left = image.getPixelAt (c - d, c);
+        const auto right = image.getPixelAt (c + d, c);
+        const auto below = image.getPixelAt (c, c + d);
+        EXPECT_LE (std::abs ((int) left.getAlpha() - (int) right.getAlpha()), 2);
+        EXPECT_LE (std::abs ((int) left.getAlpha() - (int) below.getAlpha()), 2);
+        EXPECT_LE (std::abs (juce::roundToInt (left.getBrightness() * 255.0f) - juce::roundToInt (below.getBrightness() * 255.0f)), 3);
+    }
+}
+} // namespace
