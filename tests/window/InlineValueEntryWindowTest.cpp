@@ -275,7 +275,7 @@ TEST_F (InlineValueEntryTest, DestroyingTheFieldKeepsTheValueAndShowsTheText)
     ASSERT_NE (openField(), nullptr);
     type ("80");
     knob.setValue (0.6, juce::dontSendNotification);
-    knob.destroyInlineEditLabel();
+    destroyInlineEditLabel (knob);
     EXPECT_FALSE (knob.isInlineEditOpen());
     EXPECT_EQ (knob.getInlineEditLabel(), nullptr);
     EXPECT_EQ (knob.getNumChildComponents(), 0);

@@ -86,3 +86,10 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InteractiveSlider)
 };
+
+// The editor's way of closing a knob's open value field at once (before it
+// tears itself down, for example); a knob without one is left alone.
+inline void destroyInlineEditLabel (InteractiveSlider& knob)
+{
+    knob.destroyInlineEditLabel();
+}

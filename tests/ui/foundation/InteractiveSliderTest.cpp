@@ -366,4 +366,16 @@ TEST_F (InteractiveSliderTest, NegativeZeroIsDrawnAsZero)
     release (p, p);
 }
 
+TEST_F (InteractiveSliderTest, DestroyingWithoutAnOpenFieldLeavesTheKnobAlone)
+{
+    const juce::Point<float> p { 60.0f, 60.0f };
+    press (p);
+    release (p, p);
+    destroyInlineEditLabel (slider);
+    EXPECT_EQ (slider.getValueTextAlpha(), 1.0f);
+    EXPECT_TRUE (slider.isTimerRunning());
+    EXPECT_EQ (slider.getTimerInterval(), InteractiveSlider::holdMs);
+    EXPECT_EQ (slider.getNumChildComponents(), 0);
+}
+
 } // namespace
