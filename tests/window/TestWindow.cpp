@@ -28,8 +28,14 @@ const char* keysymNameFor (juce::juce_wchar c)
     }
 }
 
-// Keeps one pressed button's events in order with JUCE's own timing.
+// A short pass of the message loop after each action, for effects that
+// follow the awaited one (repaints, posted messages).
 constexpr int settleMs = 60;
+
+juce::MouseInputSource mouse()
+{
+    return juce::Desktop::getInstance().getMainMouseSource();
+}
 } // namespace
 
 TestWindow::TestWindow (int width, int height)
@@ -69,6 +75,8 @@ void TestWindow::moveTo (juce::Component& target, juce::Point<int> local)
 {
     const auto p = screenPoint (target, local);
     zelmoXMoveTo (p.x, p.y);
+    waitUntil ([p]
+        { return mouse().getScreenPosition().roundToInt() == p; });
     settle();
 }
 
@@ -76,12 +84,16 @@ void TestWindow::press (juce::Component& target, juce::Point<int> local)
 {
     moveTo (target, local);
     zelmoXButton (1, 1);
+    waitUntil ([]
+        { return mouse().isDragging(); });
     settle();
 }
 
 void TestWindow::release()
 {
     zelmoXButton (1, 0);
+    waitUntil ([]
+        { return !mouse().isDragging(); });
     settle();
 }
 
@@ -95,17 +107,23 @@ void TestWindow::doubleClick (juce::Component& target, juce::Point<int> local)
 {
     // Both clicks well inside JUCE's double-click time.
     moveTo (target, local);
+    const auto lastPress = mouse().getLastMouseDownTime();
     for (int i = 0; i < 2; ++i)
     {
         zelmoXButton (1, 1);
         zelmoXButton (1, 0);
     }
+    waitUntil ([lastPress]
+        { return mouse().getLastMouseDownTime() != lastPress && mouse().getNumberOfMultipleClicks() >= 2 && !mouse().isDragging(); });
     settle();
 }
 
 void TestWindow::holdKey (const char* keysymName, bool down)
 {
     zelmoXKey (keysymName, down ? 1 : 0);
+    if (juce::String (keysymName).startsWith ("Alt"))
+        waitUntil ([down]
+            { return juce::ModifierKeys::currentModifiers.isAltDown() == down; });
     settle();
 }
 
