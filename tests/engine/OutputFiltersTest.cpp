@@ -203,3 +203,24 @@ TEST (OutputFilters, FirstBlockRetunesOnceFromDefinedLastCutoffs)
     EXPECT_FLOAT_EQ (filters.lastLpfCutoff, 6000.0f);
 }
 } // namespace
+
+namespace
+{
+TEST (OutputFilters, GlidingCutoffsRoundLikeTheParameterRule)
+{
+    // The lanes round ramp values themselves; across a glide they must give
+    // what the cut-off rule gives for the same ramp values.
+    FilterRig rig (10.0f, 20000.0f, 1.0f);
+    rig.filters.setTargets (19999.4f, 10.5f, 48000.0f);
+
+    auto hpf = rig.filters.hpfCutoffRamp;
+    auto lpf = rig.filters.lpfCutoffRamp;
+    rig.filters.prepareOutputFilterLanes (rig.lanes, 2000, 48000.0f, 1.0f);
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        ASSERT_EQ (rig.lanes.getSample (OutputFilters::hpfCutoffLane, i), OutputFilters::hpfCutoffFrom (hpf.getNextValue(), 0.49f * 48000.0f)) << i;
+        ASSERT_EQ (rig.lanes.getSample (OutputFilters::lpfCutoffLane, i), OutputFilters::lpfCutoffFrom (lpf.getNextValue(), 0.49f * 48000.0f)) << i;
+    }
+}
+} // namespace
