@@ -29,8 +29,10 @@ struct Limits
 inline constexpr Limits documentLimits { 1u << 20, 256, 1024 };
 inline constexpr Limits snapshotLimits { 1u << 18, 256, 1024 };
 
-// True when the text stays within the limits and carries no DTD or other
-// "<!" declaration (comments and CDATA excepted).
+// True when the text stays within the limits, carries no DTD or other "<!"
+// declaration (comments and CDATA excepted) and is well-formed XML of the
+// plain kind this plug-in writes (ASCII names, quoted attribute values,
+// predefined and numeric character references, matching end tags, one root).
 bool isWithinLimits (const juce::String& text, const Limits& limits);
 
 // Parses text (never a file, so nothing is resolved from disk) when it passes

@@ -12,12 +12,12 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
 
     const auto stereo = channels.numChannels > 1;
     if (drivenVariant)
-        stereo ? runDriven<2> (channels, numSamples, ramp) : runDriven<1> (channels, numSamples, ramp);
+        stereo ? runDriven<StereoLanes::Stereo> (channels, numSamples, ramp) : runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
     else
         stereo ? runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp) : runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
-template <size_t numChannels>
+template <typename Layout>
 void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
@@ -30,21 +30,18 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
         if (moving)
             g = Gains::forAmount (ramp.getNextValue(), true);
 
-        for (size_t c = 0; c < numChannels; ++c)
+        const auto x = Layout::read (io, i);
+
+        // At (almost) no amount only the output trim applies.
+        if (g.amount <= 0.00001f)
         {
-            const auto x = io[c][i];
-
-            // At (almost) no amount only the output trim applies.
-            if (g.amount <= 0.00001f)
-            {
-                io[c][i] = x * g.trim7;
-                continue;
-            }
-
-            const auto u = juce::jlimit (-2.6f, 2.6f, x * g.drive);
-            const auto w = juce::jlimit (-2.6f, 2.6f, padeTanh (u) * g.pull * g.drive);
-            io[c][i] = padeTanh (w) * g.pull * g.trim7;
+            Layout::write (io, i, x * g.trim7);
+            continue;
         }
+
+        const auto u = Layout::limit (-2.6f, 2.6f, x * g.drive);
+        const auto w = Layout::limit (-2.6f, 2.6f, padeTanh (u) * g.pull * g.drive);
+        Layout::write (io, i, padeTanh (w) * g.pull * g.trim7);
     }
 
     if (! moving)

@@ -59,7 +59,7 @@ private:
         float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
     };
 
-    template <size_t numChannels>
+    template <typename Layout>
     void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     template <typename Layout>
     void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;

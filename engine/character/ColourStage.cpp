@@ -1,6 +1,7 @@
 #include "engine/character/ColourStage.h"
 #include "engine/character/BiquadDesign.h"
 #include "engine/character/CharacterShapers.h"
+#include "engine/character/StereoLanes.h"
 
 void ColourStage::prepare (double sampleRate)
 {
@@ -16,44 +17,29 @@ float ColourStage::driveFor (float driveAmountPercent) noexcept
 
 void ColourStage::process (juce::AudioBuffer<float>& buffer, int numChannels, float driveAmountPercent) noexcept
 {
+    const auto n = juce::jmin (numChannels, buffer.getNumChannels(), 2);
+    float* const io[2] = { n > 0 ? buffer.getWritePointer (0) : nullptr, n > 1 ? buffer.getWritePointer (1) : nullptr };
+
+    if (n == 2)
+        run<StereoLanes::Stereo> (io, buffer.getNumSamples(), driveAmountPercent);
+    else if (n == 1)
+        run<StereoLanes::Mono> (io, buffer.getNumSamples(), driveAmountPercent);
+}
+
+template <typename Layout>
+void ColourStage::run (float* const* io, int numSamples, float driveAmountPercent) noexcept
+{
     const auto drive = driveFor (driveAmountPercent);
     // 1 / sqrt (D) keeps the small-signal gain rising only with the square
     // root of the drive, so more drive mostly means more clipping.
     const auto norm = 1.0f / std::sqrt (drive);
-    const auto numSamples = buffer.getNumSamples();
-    const auto n = juce::jmin (numChannels, buffer.getNumChannels(), 2);
+    auto bump = Layout::filter (colourPeak90);
 
-    const auto colour = [&] (float x, StageFilter::Channel& bump)
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto u = juce::jlimit (-3.0f, 3.0f, x * inputTrim * drive);
-        return outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm);
-    };
-
-    // Both channels in one pass, their filters held in locals.
-    if (n == 2)
-    {
-        auto* left = buffer.getWritePointer (0);
-        auto* right = buffer.getWritePointer (1);
-        auto bumpLeft = colourPeak90.channel (0);
-        auto bumpRight = colourPeak90.channel (1);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = colour (left[i], bumpLeft);
-            right[i] = colour (right[i], bumpRight);
-        }
-
-        colourPeak90.store (0, bumpLeft);
-        colourPeak90.store (1, bumpRight);
+        const auto u = Layout::limit (-3.0f, 3.0f, Layout::read (io, i) * inputTrim * drive);
+        Layout::write (io, i, outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm));
     }
-    else if (n == 1)
-    {
-        auto* samples = buffer.getWritePointer (0);
-        auto bump = colourPeak90.channel (0);
 
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = colour (samples[i], bump);
-
-        colourPeak90.store (0, bump);
-    }
+    Layout::store (colourPeak90, bump);
 }

@@ -19,9 +19,13 @@ public:
     // proportional up to 150 %.
     static float driveFor (float driveAmountPercent) noexcept;
 
-    StageFilter colourPeak90;
-
     // -0.3 dB into the clipper and -1.6 dB after the bump.
     static constexpr float inputTrim = 0.966051f;
     static constexpr float outputTrim = 0.831764f;
+
+    StageFilter colourPeak90;
+
+private:
+    template <typename Layout>
+    void run (float* const* io, int numSamples, float driveAmountPercent) noexcept;
 };

@@ -1,4 +1,5 @@
 #include "engine/character/AttitudeStage.h"
+#include "engine/character/ColourStage.h"
 #include "engine/character/SculptStage.h"
 #include "engine/character/SlamStage.h"
 #include "StageTestSupport.h"
@@ -79,5 +80,35 @@ TEST (StereoLanes, SlamOnTwoEqualChannelsMatchesItsMonoRun)
     input.copyFrom (1, 0, input, 0, 0, 3000);
     expectStereoMatchesMono<SlamStage> (input, [] (SlamStage& s) { s.prepare (sampleRate); },
                                         [] (SlamStage& s, const StageRamp& r) { s.beginBlock (r); }, false);
+}
+} // namespace
+
+namespace
+{
+TEST (StereoLanes, ColourChannelsMatchTheirMonoRuns)
+{
+    const auto input = signals::noise (2, 3000, 4.0f, 34);
+    ColourStage stereoStage, leftStage, rightStage;
+    for (auto* stage : { &stereoStage, &leftStage, &rightStage })
+        stage->prepare (sampleRate);
+
+    auto stereo = input;
+    auto left = channelOf (input, 0);
+    auto right = channelOf (input, 1);
+    stereoStage.process (stereo, 2, 120.0f);
+    leftStage.process (left, 1, 120.0f);
+    rightStage.process (right, 1, 120.0f);
+
+    EXPECT_TRUE (signals::bitIdentical (channelOf (stereo, 0), left));
+    EXPECT_TRUE (signals::bitIdentical (channelOf (stereo, 1), right));
+}
+} // namespace
+
+namespace
+{
+TEST (StereoLanes, DrivenAttitudeChannelsMatchTheirMonoRuns)
+{
+    const auto input = signals::noise (2, 3000, 2.0f, 35);
+    expectStereoMatchesMono<AttitudeStage> (input, [] (AttitudeStage&) {}, [] (AttitudeStage& s, const StageRamp& r) { s.beginBlock (r, true); }, true);
 }
 } // namespace

@@ -1,0 +1,133 @@
+#include "state/BoundedXml.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock chunkOfText (const char* bytes, size_t size)
+{
+    juce::MemoryBlock chunk;
+    chunk.append ("VC2!", 4);
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) size);
+    chunk.append (&length, 4);
+    chunk.append (bytes, size);
+    chunk.append ("", 1);
+    return chunk;
+}
+
+TEST (BoundedXml, WellFormednessTable)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 300) + juce::String::repeatedString ("</a>", 300);
+    const auto wide = "<r>" + juce::String::repeatedString ("<a/>", 300) + "</r>";
+    const auto shallow = juce::String::repeatedString ("<a>", 100) + juce::String::repeatedString ("</a>", 100);
+    juce::String manyAttributes = "<r";
+    for (int i = 0; i < 1100; ++i)
+        manyAttributes << " a" << i << "=''";
+    manyAttributes << "/>";
+
+    struct Case { const char* name; juce::String text; bool accepted; };
+    const Case cases[] = {
+        { "as written", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<ZELMOState isStateA=\"1\"><STATE_A>12.abc+.</STATE_A><UI a=\"x\"/></ZELMOState>", true },
+        { "comments, instructions, CDATA", "<!-- c --><?pi x?><r a='1' b = \"2\"><!-- c --><![CDATA[<not markup>]]>text<!-- c -->text</r><!-- end --><?pi?>", true },
+        { "instruction inside the root", "<r><?pi?>text</r>", false }, // the framework's parser never returns on this
+        { "references", "<r a=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F600;\">&amp; &#65;</r>", true },
+        { "100 levels", shallow, true },
+        { "byte order mark", juce::String::charToString (0xfeff) + "<r/>", false }, // the framework's parser reads nothing
+        { "300 levels", deep, false },
+        { "300 elements", wide, false },
+        { "1100 attributes", manyAttributes, false },
+        { "document type", "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]><r>&e;</r>", false },
+        { "declaration inside", "<r><!ENTITY e \"x\"></r>", false },
+        { "name starting with a dot", "<r><..O/></r>", false },
+        { "name starting with a digit", "<r><1a/></r>", false },
+        { "attribute name starting with a digit", "<r 1a='x'/>", false },
+        { "non-ASCII name", juce::String::fromUTF8 ("<r\xc3\xa9/>"), false },
+        { "space after the bracket", "< r/>", false },
+        { "unquoted value", "<r a=x/>", false },
+        { "attribute without space", "<r a='1'b='2'/>", false },
+        { "bracket in a value", "<r a='<'/>", false },
+        { "unknown entity", "<r>&foo;</r>", false },
+        { "entity without end", "<r>&amp</r>", false },
+        { "character zero", "<r>&#0;</r>", false },
+        { "surrogate", "<r>&#xD800;</r>", false },
+        { "hexadecimal too long", "<r a='&#x0000001;'/>", false },
+        { "quote trick", "<r><a x=\"&#x\"><b y=\"" + juce::String::repeatedString ("<c>", 50) + "\"/></a></r>", false },
+        { "end tag mismatch", "<r><a></b></r>", false },
+        { "unclosed", "<r><a>", false },
+        { "two roots", "<r/><s/>", false },
+        { "text after the root", "<r/>tail", false },
+        { "text before the root", "head<r/>", false },
+        { "empty", "", false },
+        { "unterminated comment", "<r><!-- </r>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (BoundedXml::isWithinLimits (c.text, BoundedXml::documentLimits), c.accepted);
+        EXPECT_EQ (BoundedXml::parse (c.text, BoundedXml::documentLimits) != nullptr, c.accepted);
+    }
+}
+
+TEST (BoundedXml, SizeLimit)
+{
+    const auto text = "<r>" + juce::String::repeatedString ("x", 300000) + "</r>";
+    EXPECT_TRUE (BoundedXml::isWithinLimits (text, BoundedXml::documentLimits));
+    EXPECT_FALSE (BoundedXml::isWithinLimits (text, BoundedXml::snapshotLimits));
+}
+
+TEST (BoundedXml, BinaryChunks)
+{
+    struct Case { const char* name; juce::MemoryBlock chunk; bool accepted; };
+    const char valid[] = "<r a=\"1\"/>";
+    const char invalidUtf8[] = "<r a=\"\xff\xfe\"/>";
+    juce::MemoryBlock wrongMagic = chunkOfText (valid, sizeof (valid) - 1);
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    juce::MemoryBlock zeroLength = chunkOfText (valid, sizeof (valid) - 1);
+    std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
+
+    const Case cases[] = {
+        { "valid", chunkOfText (valid, sizeof (valid) - 1), true },
+        { "invalid UTF-8", chunkOfText (invalidUtf8, sizeof (invalidUtf8) - 1), false },
+        { "wrong magic number", wrongMagic, false },
+        { "zero length", zeroLength, false },
+        { "header only", juce::MemoryBlock ("VC2!\x05\0\0\0", 8), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (BoundedXml::fromBinary (c.chunk.getData(), c.chunk.getSize(), BoundedXml::documentLimits) != nullptr, c.accepted);
+    }
+    EXPECT_EQ (BoundedXml::fromBinary (nullptr, 100, BoundedXml::documentLimits), nullptr);
+}
+
+TEST (BoundedXml, Base64SizesAreCheckedBeforeAnyAllocation)
+{
+    juce::MemoryBlock original ("slot bytes", 10);
+    const auto encoded = original.toBase64Encoding();
+
+    struct Case { const char* name; juce::String text; bool accepted; };
+    const Case cases[] = {
+        { "as written", encoded, true },
+        { "with white space", "\n  " + encoded + "  \n", true },
+        { "empty block", "0.", true },
+        { "negative size", "-1.AAAA", false },
+        { "two billion", "2000000000.AAAA", false },
+        { "above the limit", "300000." + juce::String::repeatedString ("A", 400000), false },
+        { "more than the text holds", "100.AAAA", false },
+        { "not a number", "abc.AAAA", false },
+        { "exponent", "1e3.AAAA", false },
+        { "sign", "+3.AAAA", false },
+        { "no size", ".AAAA", false },
+        { "no dot", "AAAA", false },
+        { "too many digits", "00000000003.AAAA", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock out;
+        EXPECT_EQ (BoundedXml::decodeBase64 (c.text, out, 1u << 18), c.accepted);
+        if (juce::String (c.name) == "as written")
+            EXPECT_EQ (out, original);
+    }
+}
+} // namespace
