@@ -54,6 +54,8 @@ juce::var storedValue (const juce::MemoryBlock& blob, const juce::String& id)
     return treeOf (blob).getChildWithProperty ("id", id).getProperty ("value");
 }
 
+double slotValue (const juce::MemoryBlock& blob, const juce::String& id) { return (double) storedValue (blob, id); }
+
 const Values valuesA { 10.0f, 40.0f, -6.0f, 120.0f, 1.5f };
 const Values valuesB { 80.0f, 70.0f, 3.0f, 0.0f, 4.0f };
 
@@ -350,6 +352,52 @@ TEST (Slots, SetSlotInfoFallsBackToKeysThatNameFiles)
             factory.deleteFile();
         p.setSlotInfo (0, c.key, false, false, {});
         EXPECT_EQ (p.getSlotPresetPath (0), c.stored);
+    }
+}
+
+TEST (Slots, ResetToDefaultTable)
+{
+    // The state menu's reset: a default snapshot imported into the slot, the
+    // default key, clean; the active slot takes a fresh baseline, the inactive
+    // one loses its baseline.
+    struct Case { const char* name; int slot; bool startOnB; };
+    const Case cases[] = { { "active A", 0, false }, { "inactive B", 1, false }, { "active B", 1, true }, { "inactive A", 0, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ZelmoAudioProcessor p;
+        apply (p, valuesA);
+        p.captureBaseline (0);
+        setReal (p, "slam", 60.0f);
+        p.switchToStateB();
+        apply (p, valuesB);
+        setReal (p, "mix", 1.0f);
+        if (! c.startOnB)
+            p.switchToStateA();
+
+        auto defaults = juce::ValueTree ("ZELMOParams");
+        ASSERT_TRUE (normaliseParameterTree (defaults, p.parameters, { "bypassOn" }));
+        removeGlobalStateEntries (defaults);
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (*defaults.createXml(), blob);
+
+        const auto slotB = c.slot > 0;
+        const auto active = slotB != p.isStateA.load();
+        ASSERT_TRUE (p.importSlotState (c.slot, blob));
+        p.setSlotInfo (c.slot, "Factory/Default", false, false, {});
+        if (active)
+            p.captureBaseline (c.slot);
+
+        EXPECT_EQ (p.getSlotPresetPath (c.slot), "Factory/Default");
+        EXPECT_FALSE ((slotB ? p.dirtyB : p.dirtyA).load());
+        EXPECT_EQ ((slotB ? p.dirtyMaskB : p.dirtyMaskA).load(), 0);
+        EXPECT_EQ ((slotB ? p.hasBaselineB : p.hasBaselineA).load(), active);
+        EXPECT_EQ (slotValue (slotB ? p.slotStateB : p.slotStateA, "slam"), 0.0);
+        if (active)
+            expectValues (p, { 0.0f, 100.0f, 0.0f, 0.0f, 0.0f });
+
+        // The other slot is untouched.
+        EXPECT_TRUE ((slotB ? p.dirtyA : p.dirtyB).load());
     }
 }
 

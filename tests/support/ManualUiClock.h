@@ -8,9 +8,11 @@ namespace testenv
 class ManualUiClock
 {
 public:
-    explicit ManualUiClock (juce::uint32 start = 100000) : now (start)
+    explicit ManualUiClock (juce::uint32 start = 100000)
+        : now (start)
     {
-        WexUI::UiClock::setSourceForTesting ([this] { return now; });
+        WexUI::UiClock::setSourceForTesting ([this]
+            { return now; });
     }
 
     ~ManualUiClock() { WexUI::UiClock::setSourceForTesting ({}); }

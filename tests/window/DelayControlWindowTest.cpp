@@ -24,10 +24,14 @@ protected:
         control.setBounds (90, 60, 60, 32);
         window.addAndMakeVisible (control);
         parameter.value = 2.5f;
-        control.setCallbacks ([this] { return parameter.value; },
-                              [this] (float v) { parameter.write (v); },
-                              [this] { parameter.begin(); },
-                              [this] { parameter.end(); });
+        control.setCallbacks ([this]
+            { return parameter.value; },
+            [this] (float v)
+            { parameter.write (v); },
+            [this]
+            { parameter.begin(); },
+            [this]
+            { parameter.end(); });
         window.settle();
     }
 
@@ -43,13 +47,14 @@ protected:
 TEST_F (DelayControlWindowTest, DoubleClickResetsInsideOneGesturePairAndLeavesNoneOpen)
 {
     window.doubleClick (control, centre);
-    ASSERT_TRUE (window.waitUntil ([this] { return parameter.log.size() >= 9; }));
+    ASSERT_TRUE (window.waitUntil ([this]
+        { return parameter.log.size() >= 9; }));
     window.settle();
 
     EXPECT_EQ (parameter.joined(),
-               "begin, set 2.50, end, "
-               "begin, set 2.50, end, "
-               "begin, set 0.00, end");
+        "begin, set 2.50, end, "
+        "begin, set 2.50, end, "
+        "begin, set 0.00, end");
     EXPECT_EQ (parameter.openGestures, 0);
     EXPECT_FALSE (control.isDragging());
     EXPECT_EQ (control.getValueMs(), 0.0f);
@@ -83,9 +88,11 @@ TEST_F (DelayControlWindowTest, WheelNotchesFormOneGestureThatEndsWhenIdle)
     window.moveTo (control, centre);
     for (int i = 0; i < 3; ++i)
         wheelNotch (true);
-    ASSERT_TRUE (window.waitUntil ([this] { return parameter.log.size() >= 4; }));
+    ASSERT_TRUE (window.waitUntil ([this]
+        { return parameter.log.size() >= 4; }));
     EXPECT_NEAR (control.getValueMs(), 2.53f, 1e-5f);
-    EXPECT_TRUE (window.waitUntil ([this] { return ! control.isWheelGestureActive(); }));
+    EXPECT_TRUE (window.waitUntil ([this]
+        { return !control.isWheelGestureActive(); }));
     EXPECT_EQ (parameter.joined(), "begin, set 2.51, set 2.52, set 2.53, end");
 }
 } // namespace

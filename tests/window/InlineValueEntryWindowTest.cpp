@@ -32,7 +32,8 @@ protected:
         knob.setBounds (20, 20, 120, 120);
         usePercentKnob();
         knob.setValue (0.3, juce::dontSendNotification);
-        knob.onValueChange = [this] { ++valueChanges; };
+        knob.onValueChange = [this]
+        { ++valueChanges; };
         window.addAndMakeVisible (knob);
 
         otherField.setBounds (180, 20, 120, 30);
@@ -67,7 +68,8 @@ protected:
     FieldEditor* openField()
     {
         window.doubleClick (knob, knobCentre);
-        window.waitUntil ([this] { return editor() != nullptr && editor()->hasKeyboardFocus (false); });
+        window.waitUntil ([this]
+            { return editor() != nullptr && editor()->hasKeyboardFocus (false); });
         return editor();
     }
 
@@ -80,12 +82,14 @@ protected:
     void type (const juce::String& text)
     {
         window.typeText (text);
-        window.waitUntil ([this, text] { return editor() != nullptr && editor()->getText() == text; });
+        window.waitUntil ([this, text]
+            { return editor() != nullptr && editor()->getText() == text; });
     }
 
     bool waitClosed()
     {
-        return window.waitUntil ([this] { return ! knob.isInlineEditOpen(); });
+        return window.waitUntil ([this]
+            { return !knob.isInlineEditOpen(); });
     }
 };
 
@@ -153,7 +157,8 @@ TEST_F (InlineValueEntryTest, ReturnCommitsTheTypedValue)
         EXPECT_EQ (knob.getValueTextAlpha(), 1.0f);
         EXPECT_TRUE (knob.isTimerRunning());
         EXPECT_EQ (knob.getTimerInterval(), InteractiveSlider::holdMs);
-        window.waitUntil ([this] { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
+        window.waitUntil ([this]
+            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
         EXPECT_EQ (knob.getNumChildComponents(), 0);
     }
 }
@@ -204,16 +209,25 @@ TEST_F (InlineValueEntryTest, EveryOtherWayOfClosingRestoresTheValueAtOpening)
 
         switch (c.close)
         {
-            case Closing::escape: window.typeKey ("Escape"); break;
-            case Closing::clickElsewhere: window.click (emptyArea, { 40, 40 }); break;
-            case Closing::focusMovesAway: otherField.grabKeyboardFocus(); break;
-            case Closing::clickOnAnotherField: window.click (otherField, { 10, 10 }); break;
+            case Closing::escape:
+                window.typeKey ("Escape");
+                break;
+            case Closing::clickElsewhere:
+                window.click (emptyArea, { 40, 40 });
+                break;
+            case Closing::focusMovesAway:
+                otherField.grabKeyboardFocus();
+                break;
+            case Closing::clickOnAnotherField:
+                window.click (otherField, { 10, 10 });
+                break;
         }
         ASSERT_TRUE (waitClosed());
         EXPECT_EQ (knob.getValue(), 0.3);
         EXPECT_EQ (knob.getValueTextAlpha(), 1.0f);
         EXPECT_EQ (knob.getTimerInterval(), InteractiveSlider::holdMs);
-        window.waitUntil ([this] { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
+        window.waitUntil ([this]
+            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
         EXPECT_EQ (knob.getNumChildComponents(), 0);
     }
 }
@@ -250,7 +264,8 @@ TEST_F (InlineValueEntryTest, ClosedFieldIsDeletedOnALaterPassNotInsideItsCallba
         EXPECT_EQ (knob.getNumClosedEditorsAwaitingDeletion(), 1u);
         EXPECT_EQ (knob.getValue(), 0.07);
 
-        EXPECT_TRUE (window.waitUntil ([&field] { return field.getComponent() == nullptr; }));
+        EXPECT_TRUE (window.waitUntil ([&field]
+            { return field.getComponent() == nullptr; }));
         EXPECT_EQ (knob.getNumClosedEditorsAwaitingDeletion(), 0u);
     }
 }
@@ -277,7 +292,8 @@ TEST_F (InlineValueEntryTest, KnobDestroyedWhileEditingLeavesNothingBehind)
     doomed->setBounds (180, 100, 100, 80);
     window.addAndMakeVisible (*doomed);
     window.doubleClick (*doomed, { 50, 40 });
-    ASSERT_TRUE (window.waitUntil ([&doomed] { return doomed->isInlineEditOpen(); }));
+    ASSERT_TRUE (window.waitUntil ([&doomed]
+        { return doomed->isInlineEditOpen(); }));
     doomed.reset();
     window.settle();
     window.typeText ("5");

@@ -11,13 +11,20 @@ const char* keysymNameFor (juce::juce_wchar c)
 {
     switch (c)
     {
-        case '.': return "period";
-        case ',': return "comma";
-        case '-': return "minus";
-        case '+': return "plus";
-        case '%': return "percent";
-        case ' ': return "space";
-        default: return nullptr;
+        case '.':
+            return "period";
+        case ',':
+            return "comma";
+        case '-':
+            return "minus";
+        case '+':
+            return "plus";
+        case '%':
+            return "percent";
+        case ' ':
+            return "space";
+        default:
+            return nullptr;
     }
 }
 
@@ -33,11 +40,11 @@ TestWindow::TestWindow (int width, int height)
     addToDesktop (0);
     setVisible (true);
 
-    waitUntil ([this] {
+    waitUntil ([this]
+        {
         if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
             toFront (true);
-        return hasSystemFocus();
-    });
+        return hasSystemFocus(); });
     grabKeyboardFocus();
 }
 

@@ -28,7 +28,7 @@ int main (int argc, char** argv)
     testenv::setUpTemporaryHome();
     ::testing::InitGoogleTest (&argc, argv);
 
-    if (! zelmoXInputOpen())
+    if (!zelmoXInputOpen())
     {
         std::fprintf (stderr, "window tests need an X display with the XTest extension (run under xvfb-run)\n");
         return 1;

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-
 static Display* inputDisplay = NULL;
 
 static int ignoreXError (Display* display, XErrorEvent* event)
@@ -30,7 +29,7 @@ int zelmoXInputOpen (void)
     if (inputDisplay == NULL)
         return 0;
 
-    if (! XTestQueryExtension (inputDisplay, &eventBase, &errorBase, &major, &minor))
+    if (!XTestQueryExtension (inputDisplay, &eventBase, &errorBase, &major, &minor))
     {
         XCloseDisplay (inputDisplay);
         inputDisplay = NULL;

@@ -32,6 +32,9 @@ int main (int argc, char** argv)
         { "call-out look-and-feel", gallery::calloutPage },
         { "artwork", gallery::artworkPage },
         { "face", gallery::facePage },
+        { "interactive knob", gallery::interactiveKnobPage },
+        { "delay control", gallery::delayControlPage },
+        { "LED meter", gallery::ledMeterPage },
     };
 
     int failures = 0;

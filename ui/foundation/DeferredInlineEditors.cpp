@@ -29,7 +29,7 @@ void DeferredInlineEditors::releaseAll()
         label->onEditorHide = nullptr;
     }
 
-    while (! heldLabels.empty())
+    while (!heldLabels.empty())
         heldLabels.pop_back();
 }
 } // namespace WexUI

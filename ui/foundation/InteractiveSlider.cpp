@@ -44,7 +44,7 @@ std::optional<TypedNumber> readTypedNumber (const juce::String& text)
     auto plain = text.replaceCharacter (',', '.').toStdString();
 
     TypedNumber number;
-    if (! plain.empty() && (plain.front() == '+' || plain.front() == '-'))
+    if (!plain.empty() && (plain.front() == '+' || plain.front() == '-'))
     {
         number.negative = plain.front() == '-';
         plain.erase (0, 1);
@@ -62,12 +62,12 @@ std::optional<TypedNumber> readTypedNumber (const juce::String& text)
 std::optional<double> toDouble (const TypedNumber& number)
 {
     const std::string text = (number.negative ? "-" : "")
-                           + (number.wholeDigits.empty() ? std::string ("0") : number.wholeDigits) + "."
-                           + (number.fractionDigits.empty() ? std::string ("0") : number.fractionDigits);
+        + (number.wholeDigits.empty() ? std::string ("0") : number.wholeDigits) + "."
+        + (number.fractionDigits.empty() ? std::string ("0") : number.fractionDigits);
     double value = 0.0;
     const auto* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars (text.data(), end, value);
-    if (error != std::errc() || stop != end || ! std::isfinite (value))
+    if (error != std::errc() || stop != end || !std::isfinite (value))
         return std::nullopt;
     return value;
 }
@@ -141,9 +141,9 @@ juce::TextEditor* InteractiveSlider::InlineEditLabel::createEditorComponent()
     // No box and no selection highlight: only the typed text and the caret
     // show over the knob.
     for (auto id : { juce::TextEditor::backgroundColourId,
-                     juce::TextEditor::outlineColourId,
-                     juce::TextEditor::focusedOutlineColourId,
-                     juce::TextEditor::highlightColourId })
+             juce::TextEditor::outlineColourId,
+             juce::TextEditor::focusedOutlineColourId,
+             juce::TextEditor::highlightColourId })
         field->setColour (id, juce::Colours::transparentBlack);
     field->setColour (juce::TextEditor::textColourId, textColour);
     field->setColour (juce::TextEditor::highlightedTextColourId, textColour);
@@ -222,7 +222,7 @@ void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
 
 void InteractiveSlider::timerCallback()
 {
-    if (! valueTextFading)
+    if (!valueTextFading)
     {
         valueTextFading = true;
         fadeStartTime = WexUI::UiClock::nowMs();
@@ -247,7 +247,7 @@ void InteractiveSlider::paint (juce::Graphics& g)
 {
     juce::Slider::paint (g);
 
-    if (inlineEditOpen || ! (valueTextAlpha > 0.0f))
+    if (inlineEditOpen || !(valueTextAlpha > 0.0f))
         return;
 
     const auto colour = findColour (juce::Slider::textBoxTextColourId);
@@ -266,7 +266,7 @@ double InteractiveSlider::percentMultiplier() const
 {
     const auto range = getRange();
     const bool fitsUnitRange = range.getStart() >= 0.0
-                            && std::max (range.getEnd(), range.getStart()) <= 1.000000001;
+        && std::max (range.getEnd(), range.getStart()) <= 1.000000001;
     return readBoolProperty (*this, "percentDisplay") && fitsUnitRange ? 100.0 : 1.0;
 }
 
@@ -312,10 +312,10 @@ double InteractiveSlider::getValueFromText (const juce::String& typed)
         return fallback;
 
     const auto number = readTypedNumber (text);
-    if (! number)
+    if (!number)
         return fallback;
     const auto typedValue = toDouble (*number);
-    if (! typedValue)
+    if (!typedValue)
         return fallback;
 
     const double divisor = percentMultiplier();
@@ -327,7 +327,7 @@ double InteractiveSlider::getValueFromText (const juce::String& typed)
     else
     {
         const auto cut = toDouble (cutToHundredths (*number, divisor != 1.0));
-        if (! cut)
+        if (!cut)
             return fallback;
         result = *cut;
     }
@@ -379,10 +379,12 @@ void InteractiveSlider::mouseDoubleClick (const juce::MouseEvent&)
         editor->setJustification (juce::Justification::centred);
         const auto topIndent = std::round (((float) label->getHeight() - editor->getFont().getHeight()) / 2.0f);
         editor->setIndents (0, std::max (0, (int) topIndent));
-        editor->onConfirm = [this, label, editor] { commitInlineEdit (*label, *editor); };
+        editor->onConfirm = [this, label, editor]
+        { commitInlineEdit (*label, *editor); };
     }
 
-    label->onEditorHide = [this, weakLabel = juce::Component::SafePointer<InlineEditLabel> (label)] {
+    label->onEditorHide = [this, weakLabel = juce::Component::SafePointer<InlineEditLabel> (label)]
+    {
         closeInlineEdit (weakLabel);
     };
 }
@@ -401,7 +403,7 @@ void InteractiveSlider::commitInlineEdit (InlineEditLabel& label, juce::TextEdit
 
 void InteractiveSlider::closeInlineEdit (juce::Component::SafePointer<InlineEditLabel> label)
 {
-    if (! editCommitted)
+    if (!editCommitted)
         setValue (editStartValue, juce::sendNotificationSync);
 
     stopTimer();

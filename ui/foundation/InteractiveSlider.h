@@ -12,8 +12,7 @@
 // the properties "integerDisplay" and "percentDisplay", and takes a typed
 // value in a field that a double-click opens over the knob: Return commits,
 // every other way of closing cancels. Message thread only.
-class InteractiveSlider : public juce::Slider,
-                          public juce::Timer
+class InteractiveSlider : public juce::Slider, public juce::Timer
 {
 public:
     class InlineEditLabel : public juce::Label

@@ -9,7 +9,7 @@ namespace
 // Thresholds of LED 0 to LED 8 in dB: a wide, coarse bottom for quiet
 // material and a dense top so that the last few dB before clipping read well.
 constexpr std::array<float, LEDBar::numLeds> thresholdsDb { -50.0f, -40.0f, -30.0f, -24.0f, -18.0f,
-                                                            -12.0f, -7.0f, -3.0f, -0.5f };
+    -12.0f, -7.0f, -3.0f, -0.5f };
 
 // A partial LED (level between its threshold and the one below) stays dark
 // close to the lower threshold and never looks fully lit before its own.
@@ -27,22 +27,13 @@ constexpr float naturalBlockHeight = 165.0f;
 } // namespace
 
 LEDBar::LEDBar (ZelmoAudioProcessor& processor)
-    : ownedSource (std::make_unique<ProcessorMeterSource> (processor)),
-      source (*ownedSource),
-      ledColourLow (juce::Colour::fromString ("FFDA5CB2")),
-      ledColourMid (juce::Colour::fromString ("FFF4CF00")),
-      ledColourTop (juce::Colour::fromString ("FFBE1E2D")),
-      lastMeterSequence (source.getMeterSequence())
+    : ownedSource (std::make_unique<ProcessorMeterSource> (processor)), source (*ownedSource), ledColourLow (juce::Colour::fromString ("FFDA5CB2")), ledColourMid (juce::Colour::fromString ("FFF4CF00")), ledColourTop (juce::Colour::fromString ("FFBE1E2D")), lastMeterSequence (source.getMeterSequence())
 {
     startTimer (16);
 }
 
 LEDBar::LEDBar (const WexUI::MeterLevelSource& sourceToRead)
-    : source (sourceToRead),
-      ledColourLow (juce::Colour::fromString ("FFDA5CB2")),
-      ledColourMid (juce::Colour::fromString ("FFF4CF00")),
-      ledColourTop (juce::Colour::fromString ("FFBE1E2D")),
-      lastMeterSequence (source.getMeterSequence())
+    : source (sourceToRead), ledColourLow (juce::Colour::fromString ("FFDA5CB2")), ledColourMid (juce::Colour::fromString ("FFF4CF00")), ledColourTop (juce::Colour::fromString ("FFBE1E2D")), lastMeterSequence (source.getMeterSequence())
 {
     startTimer (16);
 }
@@ -87,8 +78,8 @@ bool LEDBar::advanceMeter()
         staleTicks = 0;
     }
 
-    const std::array<float, numColumns> inputs { (stale || ! std::isfinite (left)) ? silenceDb : left,
-                                                  (stale || ! std::isfinite (right)) ? silenceDb : right };
+    const std::array<float, numColumns> inputs { (stale || !std::isfinite (left)) ? silenceDb : left,
+        (stale || !std::isfinite (right)) ? silenceDb : right };
 
     for (size_t column = 0; column < (size_t) numColumns; ++column)
     {
@@ -161,9 +152,9 @@ void LEDBar::layoutLeds()
     for (int column = 0; column < numColumns; ++column)
         for (int led = 0; led < numLeds; ++led)
             ledBounds[(size_t) column][(size_t) led] = { leftX + (float) column * pitch,
-                                                         topY + (float) (numLeds - 1 - led) * pitch,
-                                                         size,
-                                                         size };
+                topY + (float) (numLeds - 1 - led) * pitch,
+                size,
+                size };
     layoutValid = true;
 }
 
@@ -176,7 +167,7 @@ juce::Colour LEDBar::colourForLed (int led) const
 
 void LEDBar::paint (juce::Graphics& g)
 {
-    if (! layoutValid)
+    if (!layoutValid)
         layoutLeds();
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
@@ -214,7 +205,7 @@ float LEDBar::getHeldLevelDb (int column) const
 
 juce::Rectangle<float> LEDBar::getLedBounds (int column, int led)
 {
-    if (! layoutValid)
+    if (!layoutValid)
         layoutLeds();
     return ledBounds[(size_t) column][(size_t) led];
 }

@@ -14,8 +14,7 @@ class ZelmoAudioProcessor;
 // it reads the published peak levels, lets a held level per column fall at a
 // fixed rate, turns it into LED brightnesses with soft edges and repaints
 // only when an LED has visibly changed.
-class LEDBar : public juce::Component,
-               private juce::Timer
+class LEDBar : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int numColumns = 2;

@@ -26,10 +26,10 @@ struct PillColours
 const PillColours& pillColours()
 {
     static const PillColours colours { juce::Colour::fromString ("FF2D2D2D"),
-                                       juce::Colour::fromString ("FF4C4C4C"),
-                                       juce::Colour::fromString ("FFE6E7E8"),
-                                       juce::Colour::fromString ("FFFFFFFF"),
-                                       juce::Colour::fromString ("FF4C4C4C") };
+        juce::Colour::fromString ("FF4C4C4C"),
+        juce::Colour::fromString ("FFE6E7E8"),
+        juce::Colour::fromString ("FFFFFFFF"),
+        juce::Colour::fromString ("FF4C4C4C") };
     return colours;
 }
 } // namespace
@@ -58,9 +58,9 @@ float MsDelayForPhaseControl::snapDelayValue (float ms)
 }
 
 void MsDelayForPhaseControl::setCallbacks (std::function<float()> getter,
-                                           std::function<void (float)> setter,
-                                           std::function<void()> gestureBegin,
-                                           std::function<void()> gestureEnd)
+    std::function<void (float)> setter,
+    std::function<void()> gestureBegin,
+    std::function<void()> gestureEnd)
 {
     clearCallbacks();
     startTimer (tickPeriodMs);
@@ -145,7 +145,7 @@ void MsDelayForPhaseControl::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isAltDown())
     {
-        if (! valueSetter)
+        if (!valueSetter)
             return;
 
         if (differs (valueMs, 0.0f, writeThresholdMs))
@@ -177,12 +177,12 @@ void MsDelayForPhaseControl::mouseDown (const juce::MouseEvent& e)
 
 void MsDelayForPhaseControl::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (!dragging)
         return;
 
     const float travel = (float) (dragStartY - e.getPosition().y);
     const float v = snapDelayValue (travel * (maxDelayMs / (float) dragRangePx) + dragStartValue);
-    if (! differs (v, valueMs, writeThresholdMs))
+    if (!differs (v, valueMs, writeThresholdMs))
         return;
 
     valueMs = v;
@@ -193,7 +193,7 @@ void MsDelayForPhaseControl::mouseDrag (const juce::MouseEvent& e)
 
 void MsDelayForPhaseControl::mouseUp (const juce::MouseEvent&)
 {
-    if (! dragging)
+    if (!dragging)
         return;
 
     dragging = false;
@@ -221,7 +221,7 @@ void MsDelayForPhaseControl::mouseDoubleClick (const juce::MouseEvent& e)
     // press's drag gesture has already ended: the reset then takes a gesture
     // of its own. The in-gesture branch covers a double-click that arrives
     // while a wheel burst is still running.
-    if (e.mods.isRightButtonDown() || e.mods.isCtrlDown() || ! valueSetter)
+    if (e.mods.isRightButtonDown() || e.mods.isCtrlDown() || !valueSetter)
         return;
 
     if (dragging || wheelGestureActive)
@@ -238,7 +238,7 @@ void MsDelayForPhaseControl::mouseDoubleClick (const juce::MouseEvent& e)
 
 void MsDelayForPhaseControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! valueSetter || dragging || wheel.deltaY == 0.0f)
+    if (!valueSetter || dragging || wheel.deltaY == 0.0f)
         return;
 
     // Every event is one notch, whatever its size, so a trackpad's large
@@ -247,13 +247,13 @@ void MsDelayForPhaseControl::mouseWheelMove (const juce::MouseEvent& e, const ju
     if (wheel.isReversed)
         direction = -direction;
 
-    if (! wheelGestureActive)
+    if (!wheelGestureActive)
     {
         wheelGestureActive = true;
         wheelAccumulator = valueGetter ? readValue() : valueMs;
         wheelRangePx = e.mods.isShiftDown() ? rangeFinePx : rangeNormalPx;
         beginGesture();
-        if (! valueSetter) // the gesture call may have cleared the callbacks
+        if (!valueSetter) // the gesture call may have cleared the callbacks
             return;
     }
 
@@ -268,7 +268,7 @@ void MsDelayForPhaseControl::mouseWheelMove (const juce::MouseEvent& e, const ju
     wheelAccumulator = wheelRangePx == rangeNormalPx ? (double) t : h;
 
     const float v = snapDelayValue (t);
-    if (! differs (v, valueMs, writeThresholdMs))
+    if (!differs (v, valueMs, writeThresholdMs))
         return;
 
     valueMs = v;

@@ -10,8 +10,7 @@
 // (automation, presets, slot switches). Every write happens inside a
 // begin/end pair, so a host records one gesture per drag, wheel burst or
 // reset. Message thread only.
-class MsDelayForPhaseControl : public juce::Component,
-                               public juce::Timer
+class MsDelayForPhaseControl : public juce::Component, public juce::Timer
 {
 public:
     static constexpr float maxDelayMs = 6.0f;
@@ -20,9 +19,9 @@ public:
     ~MsDelayForPhaseControl() override;
 
     void setCallbacks (std::function<float()> getter,
-                       std::function<void (float)> setter,
-                       std::function<void()> gestureBegin,
-                       std::function<void()> gestureEnd);
+        std::function<void (float)> setter,
+        std::function<void()> gestureBegin,
+        std::function<void()> gestureEnd);
 
     // Drops the callbacks, ending a running drag or wheel gesture first. The
     // owner calls it before whatever the callbacks refer to goes away.

@@ -217,7 +217,8 @@ TEST_F (InteractiveSliderTest, FormatsValuesByItsDisplayProperties)
     }
 
     // An attached parameter's formatter wins, without the suffix.
-    slider.textFromValueFunction = [] (double v) { return "v=" + juce::String (v, 1); };
+    slider.textFromValueFunction = [] (double v)
+    { return "v=" + juce::String (v, 1); };
     EXPECT_EQ (slider.getTextFromValue (0.25), "v=0.2");
 }
 
@@ -232,8 +233,17 @@ TEST_F (InteractiveSliderTest, ReadsTypedValuesByItsDisplayProperties)
     usePercentKnob();
     slider.setValue (0.3);
     const Case percentCases[] = {
-        { "50", 0.5 }, { "50%", 0.5 }, { " 50 % ", 0.5 }, { "50 %", 0.5 }, { "12,5", 0.12 },
-        { "13.5", 0.14 }, { "150", 1.0 }, { "-5", 0.0 }, { "+7", 0.07 }, { "", 0.3 }, { "%", 0.3 },
+        { "50", 0.5 },
+        { "50%", 0.5 },
+        { " 50 % ", 0.5 },
+        { "50 %", 0.5 },
+        { "12,5", 0.12 },
+        { "13.5", 0.14 },
+        { "150", 1.0 },
+        { "-5", 0.0 },
+        { "+7", 0.07 },
+        { "", 0.3 },
+        { "%", 0.3 },
     };
     for (const auto& c : percentCases)
     {
@@ -247,11 +257,26 @@ TEST_F (InteractiveSliderTest, ReadsTypedValuesByItsDisplayProperties)
     slider.setRange (-10.0, 10.0);
     slider.setValue (1.5);
     const Case realCases[] = {
-        { "3.456", 3.45 }, { "-3.456", -3.45 }, { "3,456", 3.45 }, { "3.", 3.0 }, { ".5", 0.5 },
-        { "-0.009", 0.0 }, { "99", 10.0 }, { "-99", -10.0 },
+        { "3.456", 3.45 },
+        { "-3.456", -3.45 },
+        { "3,456", 3.45 },
+        { "3.", 3.0 },
+        { ".5", 0.5 },
+        { "-0.009", 0.0 },
+        { "99", 10.0 },
+        { "-99", -10.0 },
         // Invalid texts leave the value as it is.
-        { "1.2.3", 1.5 }, { "1,2.3", 1.5 }, { "-", 1.5 }, { ".", 1.5 }, { "1e3", 1.5 },
-        { "1 2", 1.5 }, { "abc", 1.5 }, { "2-", 1.5 }, { "--2", 1.5 }, { "nan", 1.5 }, { "inf", 1.5 },
+        { "1.2.3", 1.5 },
+        { "1,2.3", 1.5 },
+        { "-", 1.5 },
+        { ".", 1.5 },
+        { "1e3", 1.5 },
+        { "1 2", 1.5 },
+        { "abc", 1.5 },
+        { "2-", 1.5 },
+        { "--2", 1.5 },
+        { "nan", 1.5 },
+        { "inf", 1.5 },
     };
     for (const auto& c : realCases)
     {
@@ -291,7 +316,8 @@ TEST_F (InteractiveSliderTest, TypedHundredthsAreKept)
 TEST_F (InteractiveSliderTest, TypedValuesIgnoreTheAttachedFormatter)
 {
     usePercentKnob();
-    slider.valueFromTextFunction = [] (const juce::String&) { return 0.99; };
+    slider.valueFromTextFunction = [] (const juce::String&)
+    { return 0.99; };
     EXPECT_DOUBLE_EQ (slider.getValueFromText ("20"), 0.2);
 }
 
@@ -304,8 +330,11 @@ TEST_F (InteractiveSliderTest, ValueFontFollowsTheKnobType)
         juce::Font expected;
     };
     const Case cases[] = {
-        { "black", makeMediumFont (26.0f) }, { "white", makeMediumFont (26.0f) },
-        { "blue", makeJostFont (26.0f) }, { "White", makeJostFont (26.0f) }, { nullptr, makeJostFont (26.0f) },
+        { "black", makeMediumFont (26.0f) },
+        { "white", makeMediumFont (26.0f) },
+        { "blue", makeJostFont (26.0f) },
+        { "White", makeJostFont (26.0f) },
+        { nullptr, makeJostFont (26.0f) },
     };
     for (const auto& c : cases)
     {
@@ -328,9 +357,11 @@ TEST_F (InteractiveSliderTest, NegativeZeroIsDrawnAsZero)
     press (p);
     slider.setValue (0.0);
     const auto zero = render();
-    slider.textFromValueFunction = [] (double) { return juce::String ("-0.00"); };
+    slider.textFromValueFunction = [] (double)
+    { return juce::String ("-0.00"); };
     EXPECT_TRUE (sameImage (zero, render()));
-    slider.textFromValueFunction = [] (double) { return juce::String ("-0.01"); };
+    slider.textFromValueFunction = [] (double)
+    { return juce::String ("-0.01"); };
     EXPECT_FALSE (sameImage (zero, render()));
     release (p, p);
 }

@@ -30,10 +30,15 @@ protected:
 
     void bind (bool withWriter = true)
     {
-        control.setCallbacks ([this] { return parameter.value; },
-                              withWriter ? std::function<void (float)> ([this] (float v) { parameter.write (v); }) : nullptr,
-                              [this] { parameter.begin(); },
-                              [this] { parameter.end(); });
+        control.setCallbacks ([this]
+            { return parameter.value; },
+            withWriter ? std::function<void (float)> ([this] (float v)
+                { parameter.write (v); })
+                       : nullptr,
+            [this]
+            { parameter.begin(); },
+            [this]
+            { parameter.end(); });
     }
 
     juce::MouseEvent at (float y, int mods = left, int clicks = 1)
@@ -75,9 +80,18 @@ TEST (DelayValueRule, ClampsAndRoundsToTheStep)
         float in, out;
     };
     const Case cases[] = {
-        { 0.0f, 0.0f }, { -0.5f, 0.0f }, { std::nanf (""), 0.0f }, { INFINITY, 6.0f },
-        { -INFINITY, 0.0f }, { 7.0f, 6.0f }, { 6.0f, 6.0f }, { 0.004f, 0.0f },
-        { 0.006f, 0.01f }, { 1.234f, 1.23f }, { 2.345678f, 2.35f }, { 5.999f, 6.0f },
+        { 0.0f, 0.0f },
+        { -0.5f, 0.0f },
+        { std::nanf (""), 0.0f },
+        { INFINITY, 6.0f },
+        { -INFINITY, 0.0f },
+        { 7.0f, 6.0f },
+        { 6.0f, 6.0f },
+        { 0.004f, 0.0f },
+        { 0.006f, 0.01f },
+        { 1.234f, 1.23f },
+        { 2.345678f, 2.35f },
+        { 5.999f, 6.0f },
     };
     for (const auto& c : cases)
     {
@@ -194,9 +208,9 @@ TEST_F (DelayControlTest, DoubleClickInJuceEventOrderResetsInsideOneGesturePair)
     control.mouseDoubleClick (at (10.0f, left, 2));
 
     EXPECT_EQ (parameter.joined(),
-               "begin, set 2.50, end, "
-               "begin, set 2.50, end, "
-               "begin, set 0.00, end");
+        "begin, set 2.50, end, "
+        "begin, set 2.50, end, "
+        "begin, set 0.00, end");
     EXPECT_EQ (parameter.openGestures, 0);
     EXPECT_FALSE (control.isDragging());
     EXPECT_EQ (parameter.value, 0.0f);
@@ -378,10 +392,14 @@ TEST_F (DelayControlTest, DestroyingDuringAGestureEndsIt)
         clearLog();
         {
             MsDelayForPhaseControl doomed;
-            doomed.setCallbacks ([this] { return parameter.value; },
-                                 [this] (float v) { parameter.write (v); },
-                                 [this] { parameter.begin(); },
-                                 [this] { parameter.end(); });
+            doomed.setCallbacks ([this]
+                { return parameter.value; },
+                [this] (float v)
+                { parameter.write (v); },
+                [this]
+                { parameter.begin(); },
+                [this]
+                { parameter.end(); });
             if (useWheel)
                 doomed.mouseWheelMove (testenv::makeMouseEvent (doomed, {}, juce::ModifierKeys()), { 0.0f, 1.0f, false, false, false });
             else
@@ -485,7 +503,8 @@ TEST_F (DelayControlTest, RenderedPillShowsTheValueInItsColours)
 TEST_F (DelayControlTest, RenderedTextFollowsTheValue)
 {
     // Same value, same image; another value draws other glyphs.
-    auto renderAt = [this] (float v) {
+    auto renderAt = [this] (float v)
+    {
         parameter.value = v;
         bind();
         return render();
@@ -494,7 +513,8 @@ TEST_F (DelayControlTest, RenderedTextFollowsTheValue)
     const auto b = renderAt (1.25f);
     const auto c = renderAt (1.26f);
 
-    auto same = [] (const juce::Image& x, const juce::Image& y) {
+    auto same = [] (const juce::Image& x, const juce::Image& y)
+    {
         for (int py = 0; py < x.getHeight(); ++py)
             for (int px = 0; px < x.getWidth(); ++px)
                 if (x.getPixelAt (px, py) != y.getPixelAt (px, py))
