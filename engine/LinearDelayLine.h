@@ -96,6 +96,45 @@ public:
         readPos[(size_t) channel] = r;
     }
 
+    // As processBlock, with a delay and a gain per sample from next(), which
+    // returns them as a pair; the last delay stays set afterwards, as if
+    // setDelay had been called for every sample.
+    template <typename NextDelayAndGain>
+    void processBlockVarying (int channel, float* samples, int numSamples, NextDelayAndGain&& next) noexcept
+    {
+        auto* data = buffer.getWritePointer (channel);
+        auto w = writePos[(size_t) channel];
+        auto r = readPos[(size_t) channel];
+        const auto size = totalSize;
+        const auto maximum = (float) getMaximumDelayInSamples();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto [newDelay, gain] = next();
+            delay = juce::jlimit (0.0f, maximum, newDelay);
+            delayInt = (int) std::floor (delay);
+            delayFrac = delay - (float) delayInt;
+
+            data[w] = samples[i];
+            w = w == 0 ? size - 1 : w - 1;
+
+            auto index1 = r + delayInt;
+            auto index2 = index1 + 1;
+            if (index1 >= size)
+                index1 -= size;
+            if (index2 >= size)
+                index2 -= size;
+            const auto value1 = data[index1];
+            const auto value2 = data[index2];
+            r = r == 0 ? size - 1 : r - 1;
+
+            samples[i] = (float) ((double) (value1 + delayFrac * (value2 - value1)) * gain);
+        }
+
+        writePos[(size_t) channel] = w;
+        readPos[(size_t) channel] = r;
+    }
+
 private:
     juce::AudioBuffer<float> buffer;
     int totalSize = 4;

@@ -5,6 +5,33 @@ namespace
 constexpr float resonance = 0.707f;
 constexpr int retuneInterval = 32;
 
+// Round half away from zero, as std::round, for the finite cut-off ramp
+// values (10 Hz to 20 kHz), without the library call: the difference to the
+// truncated value is exact.
+float roundCutoff (float v) noexcept
+{
+    const auto t = (float) (int) v;
+    const auto rest = v - t;
+    return rest >= 0.5f ? t + 1.0f : (rest <= -0.5f ? t - 1.0f : t);
+}
+
+float hpfFromRamp (float v, float fcap) noexcept
+{
+    return juce::jmax (10.0f, juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f)));
+}
+
+float lpfFromRamp (float v, float fcap) noexcept
+{
+    return juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f));
+}
+
+template <typename Ramp>
+void fillFromRamp (float* lane, Ramp& ramp, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        lane[i] = (float) ramp.getNextValue();
+}
+
 // Index of a position's first filter: HP 0, HP 1, LP 0, LP 1 follow.
 constexpr int postFilters = 0;
 constexpr int preFilters = 4;
@@ -109,12 +136,16 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         return;
     }
 
+    fillFromRamp (hEnable, hpfEnableRamp, numSamples);
+    fillFromRamp (lEnable, lpfEnableRamp, numSamples);
+    fillFromRamp (position, filterPositionRamp, numSamples);
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (moving)
         {
-            h = hpfCutoffFrom (hpfCutoffRamp.getNextValue(), fcap);
-            l = lpfCutoffFrom (lpfCutoffRamp.getNextValue(), fcap);
+            h = hpfFromRamp (hpfCutoffRamp.getNextValue(), fcap);
+            l = lpfFromRamp (lpfCutoffRamp.getNextValue(), fcap);
         }
 
         const bool candidate = moving ? (cutoffUpdateCounter == 0 || i == numSamples - 1) : i == 0;
@@ -128,9 +159,6 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
 
         hLane[i] = h;
         lLane[i] = l;
-        hEnable[i] = hpfEnableRamp.getNextValue();
-        lEnable[i] = lpfEnableRamp.getNextValue();
-        position[i] = (float) filterPositionRamp.getNextValue();
         flag[i] = retune ? 1.0f : 0.0f;
 
         if (moving)

@@ -1,6 +1,7 @@
 #include "engine/WetDelay.h"
 
 #include <cmath>
+#include <utility>
 
 double WetDelay::delaySamplesFor (float rawDelayMs, float sampleRate) noexcept
 {
@@ -40,19 +41,22 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // Gliding: every channel replays the same ramp steps from copies, so the
+    // channels run one after the other with their positions in registers;
+    // the ramps then take the state the last channel's copies reached.
+    auto delayRamp = delayTimeRamp;
+    auto gainRamp = polarityRamp;
+    for (int c = 0; c < numChannels; ++c)
     {
-        const auto d = delayTimeRamp.getNextValue();
-        const auto p = polarityRamp.getNextValue();
-
-        if (gliding)
-            wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) d));
-
-        // Pushed before it is read: a delay of 0 gives the present sample.
-        for (int c = 0; c < numChannels; ++c)
+        delayRamp = delayTimeRamp;
+        gainRamp = polarityRamp;
+        wetDelay.processBlockVarying (c, channels[c], numSamples, [&]
         {
-            wetDelay.pushSample (c, channels[c][i]);
-            channels[c][i] = (float) ((double) wetDelay.popSample (c) * p);
-        }
+            const auto d = delayRamp.getNextValue();
+            const auto p = gainRamp.getNextValue();
+            return std::pair { juce::jlimit (0.0f, maxDelay, (float) d), p };
+        });
     }
+    delayTimeRamp = delayRamp;
+    polarityRamp = gainRamp;
 }

@@ -181,3 +181,46 @@ TEST (OutputFilters, PositionSwitchCrossfadesWithoutAJump)
     EXPECT_NEAR (signals::rms (output, 0, 3000, 1200), signals::rms (output, 0, 8000, 1200), 0.002f);
 }
 } // namespace
+
+namespace
+{
+TEST (OutputFilters, FirstBlockRetunesOnceFromDefinedLastCutoffs)
+{
+    // Before any block the last cut-offs hold a defined value no real
+    // cut-off takes, so the first block retunes exactly once, at sample 0.
+    OutputFilters filters;
+    EXPECT_EQ (filters.lastHpfCutoff, -1.0f);
+    EXPECT_EQ (filters.lastLpfCutoff, -1.0f);
+
+    filters.prepare (48000.0, 512, 250.0f, 6000.0f, 1.0f);
+    juce::AudioBuffer<float> lanes (OutputFilters::numLanes, 512);
+    filters.setTargets (250.0f, 6000.0f, 48000.0f);
+    filters.prepareOutputFilterLanes (lanes, 512, 48000.0f, 1.0f);
+
+    EXPECT_EQ (lanes.getSample (OutputFilters::updateFlagLane, 0), 1.0f);
+    EXPECT_EQ (signals::peak (lanes, OutputFilters::updateFlagLane, 1, 511), 0.0f);
+    EXPECT_FLOAT_EQ (filters.lastHpfCutoff, 250.0f);
+    EXPECT_FLOAT_EQ (filters.lastLpfCutoff, 6000.0f);
+}
+} // namespace
+
+namespace
+{
+TEST (OutputFilters, GlidingCutoffsRoundLikeTheParameterRule)
+{
+    // The lanes round ramp values themselves; across a glide they must give
+    // what the cut-off rule gives for the same ramp values.
+    FilterRig rig (10.0f, 20000.0f, 1.0f);
+    rig.filters.setTargets (19999.4f, 10.5f, 48000.0f);
+
+    auto hpf = rig.filters.hpfCutoffRamp;
+    auto lpf = rig.filters.lpfCutoffRamp;
+    rig.filters.prepareOutputFilterLanes (rig.lanes, 2000, 48000.0f, 1.0f);
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        ASSERT_EQ (rig.lanes.getSample (OutputFilters::hpfCutoffLane, i), OutputFilters::hpfCutoffFrom (hpf.getNextValue(), 0.49f * 48000.0f)) << i;
+        ASSERT_EQ (rig.lanes.getSample (OutputFilters::lpfCutoffLane, i), OutputFilters::lpfCutoffFrom (lpf.getNextValue(), 0.49f * 48000.0f)) << i;
+    }
+}
+} // namespace
