@@ -54,12 +54,21 @@ public:
     // each stage's state held in registers for the block.
     void processSampleLoop (int numSamples) noexcept
     {
+        if (channels.numChannels <= 0)
+        {
+            slamRamp.skip (numSamples);
+            attitudeRamp.skip (numSamples);
+            sculptRamp.skip (numSamples);
+            return;
+        }
+
         slam.processBlock (channels, numSamples, slamRamp);
         attitude.processBlock (channels, numSamples, attitudeRamp);
         sculpt.processBlock (channels, numSamples, sculptRamp);
     }
 
-    // Per sample, in this order; each advances its ramp by one step.
+    // Per sample, in this order, on the channels beginSampleLoop was given;
+    // each advances its ramp by one step.
     void processSlamStage (juce::AudioBuffer<float>&, int index) noexcept { slam.processSample (channels, index, slamRamp); }
     void processAttitudeStage (juce::AudioBuffer<float>&, int index) noexcept { attitude.processSample (channels, index, attitudeRamp); }
     void processSculptStage (juce::AudioBuffer<float>&, int index) noexcept { sculpt.processSample (channels, index, sculptRamp); }
