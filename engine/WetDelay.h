@@ -13,7 +13,7 @@ public:
 
     void prepare (double sampleRate, float rawDelayMs, float rawPolarity);
 
-    // Clears the line; ramps and positions of the glide stay.
+    // Clears the line and puts its positions back at 0; the ramps stay.
     void reset() noexcept { wetDelay.reset(); }
 
     void processWetDelay (juce::AudioBuffer<float>& buffer, int numChannels, float rawPolarity, float rawDelayMs, float sampleRate) noexcept;

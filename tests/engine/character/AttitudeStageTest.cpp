@@ -161,3 +161,51 @@ TEST_F (AttitudeFixture, MovingRampRecomputesGainsEverySample)
     EXPECT_FALSE (ramp.isSmoothing());
 }
 } // namespace
+
+namespace
+{
+// The equalised variant written out sample by sample (k17 from the ramp's
+// raw value a, the blend and drive from c), through the framework's biquads
+// on the dynamic EQ's designs: the stage must give the same bits.
+TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
+{
+    AttitudeStage stage;
+    stage.dynamicEq.prepare (sampleRate);
+    stage.dynamicEq.update (0.4f, (float) sampleRate);
+    juce::dsp::IIR::Filter<float> band1 (stage.dynamicEq.dynamicEqPeak1500.pair.coefficients),
+        band2 (stage.dynamicEq.dynamicEqPeak5500.pair.coefficients);
+
+    auto ramp = stagetest::restingRamp (sampleRate, attitudeTime, 0.4f);
+    auto referenceRamp = stagetest::restingRamp (sampleRate, attitudeTime, 0.4f);
+    const auto input = signals::noise (2, 5000, 2.0f, 61);
+    auto actual = input;
+    auto expected = input;
+
+    // Every block runs the stage (above 0 at the start or headed there).
+    const std::pair<int, float> blocks[] = { { 600, 0.4f }, { 1500, 1.0f }, { 1400, 0.1f }, { 1500, 0.1f } };
+    int start = 0;
+    for (const auto& [length, target] : blocks)
+    {
+        ramp.setTargetValue (target);
+        referenceRamp.setTargetValue (target);
+        stage.beginBlock (ramp, false);
+        StageChannels channels { actual.getWritePointer (0), actual.getWritePointer (1), 2 };
+        stage.processBlock (channels.from (start), length, ramp);
+
+        for (int i = start; i < start + length; ++i)
+        {
+            const auto a = referenceRamp.getNextValue();
+            const auto c = juce::jlimit (0.0f, 1.0f, a);
+            const auto k17 = CharacterShapers::decibelsToGain (-17.0f * a);
+            // Only channel 0 here; channel 1 is covered by the lane tests.
+            const auto x = expected.getSample (0, i);
+            const auto u = juce::jlimit (-3.0f, 3.0f, band1.processSample (x) * (1.0f + 16.0f * c));
+            expected.setSample (0, i, band2.processSample ((x + c * (CharacterShapers::padeTanh (u) - x)) * k17));
+        }
+        start += length;
+    }
+
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
+}
+} // namespace

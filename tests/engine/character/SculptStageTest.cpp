@@ -125,3 +125,58 @@ TEST_F (SculptFixture, FiltersStayBelowNyquistAtEightKilohertz)
                  stagetest::toDb (std::abs (p3600) * db (-13.5)), 0.3);
 }
 } // namespace
+
+namespace
+{
+// SCULPT written out sample by sample as the formulas read, gains from the
+// ramp's value at every sample, through the framework's biquads on the
+// stage's designs: the stage must give the same bits, resting or gliding.
+TEST (SculptStage, MatchesTheSampleBySampleFormulasBitForBit)
+{
+    using CharacterShapers::decibelsToGain;
+    using CharacterShapers::padeTanh;
+
+    SculptStage stage;
+    stage.prepare (sampleRate);
+    stage.design ((float) sampleRate);
+    juce::dsp::IIR::Filter<float> lowPass (stage.sculptLowPass150.pair.coefficients), peak65 (stage.sculptPeak65.pair.coefficients),
+        peak71 (stage.sculptPeak71.pair.coefficients), peak5000 (stage.sculptPeak5000.pair.coefficients);
+
+    auto ramp = stagetest::restingRamp (sampleRate, sculptTime, 0.2f);
+    auto referenceRamp = stagetest::restingRamp (sampleRate, sculptTime, 0.2f);
+    const auto input = signals::noise (1, 6000, 3.0f, 51);
+    auto actual = input;
+    auto expected = input;
+
+    // The stage runs in every one of these blocks (above 0 at the start or
+    // headed there), so its filters see every sample, as the reference's do.
+    const std::pair<int, float> blocks[] = { { 700, 0.2f }, { 1300, 1.0f }, { 100, 1.0f }, { 2000, 0.0f }, { 1900, 0.6f } };
+    int start = 0;
+    for (const auto& [length, target] : blocks)
+    {
+        ramp.setTargetValue (target);
+        referenceRamp.setTargetValue (target);
+        stage.beginBlock (ramp);
+        StageChannels channels { actual.getWritePointer (0), nullptr, 1 };
+        stage.processBlock (channels.from (start), length, ramp);
+
+        for (int i = start; i < start + length; ++i)
+        {
+            const auto s = referenceRamp.getNextValue();
+            const auto e = juce::jlimit (0.0f, 1.0f, 1.05f * s);
+            const auto g = decibelsToGain (12.0f * e);
+            const auto c = juce::jlimit (0.0f, 1.0f, s);
+            const auto t = decibelsToGain (-13.5f * c);
+            const auto x = expected.getSample (0, i);
+            const auto l = lowPass.processSample (x);
+            const auto u = juce::jlimit (-3.0f, 3.0f, g * l);
+            const auto m = x + e * (padeTanh (u) - l);
+            const auto b = m + c * (peak65.processSample (m) - m);
+            expected.setSample (0, i, t * (b + c * (peak5000.processSample (peak71.processSample (b)) - b)));
+        }
+        start += length;
+    }
+
+    EXPECT_TRUE (signals::bitIdentical (actual, expected));
+}
+} // namespace
