@@ -22,6 +22,7 @@ export HOME="$build_home" XDG_CONFIG_HOME="$build_home/.config"
 export CCACHE_DIR="${CCACHE_DIR:-${SUDO_HOME:-/root}/.cache/ccache}"
 
 build="$root/build/test"
+export ZELMO_TEST_BUILD="$build"
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }

@@ -5,11 +5,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/build/xvfb"
 jobs="${ZELMO_JOBS:-$(nproc)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; exit 1; }
+# The main test tree already holds this target; a tree of its own would
+# compile JUCE once more for nothing.
+build="${ZELMO_TEST_BUILD:-$root/build/test}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON
+fi
 cmake --build "$build" -j "$jobs" --target zelmo_window_tests
 
 xvfb-run -a -s "-screen 0 1280x800x24" "$build/tests/zelmo_window_tests"
