@@ -1,6 +1,9 @@
 #include "engine/character/AttitudeStage.h"
 #include "engine/character/StereoLanes.h"
 
+#include <algorithm>
+#include <iterator>
+
 void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     if (! block.active)
@@ -25,23 +28,40 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
     const auto moving = block.moving;
     auto g = gains;
 
-    for (int i = 0; i < numSamples; ++i)
+    // While the ramp moves, each chunk's gains are computed in a pass of
+    // their own, so the library calls behind them run back to back instead
+    // of between the samples' arithmetic; at rest they are the block's
+    // constants.
+    constexpr int chunk = 64;
+    Gains chunkGains[chunk];
+    if (! moving)
+        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
+        const auto length = juce::jmin (chunk, numSamples - start);
+
         if (moving)
-            g = Gains::forAmount (ramp.getNextValue(), true);
+            for (int j = 0; j < length; ++j)
+                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue(), true);
 
-        const auto x = Layout::read (io, i);
-
-        // At (almost) no amount only the output trim applies.
-        if (g.amount <= 0.00001f)
+        for (int j = 0; j < length; ++j)
         {
-            Layout::write (io, i, x * g.trim7);
-            continue;
-        }
+            const auto& k = chunkGains[j];
+            const auto i = start + j;
+            const auto x = Layout::read (io, i);
 
-        const auto u = Layout::limit (-2.6f, 2.6f, x * g.drive);
-        const auto w = Layout::limit (-2.6f, 2.6f, padeTanh (u) * g.pull * g.drive);
-        Layout::write (io, i, padeTanh (w) * g.pull * g.trim7);
+            // At (almost) no amount only the output trim applies.
+            if (k.amount <= 0.00001f)
+            {
+                Layout::write (io, i, x * k.trim7);
+                continue;
+            }
+
+            const auto u = Layout::limit (-2.6f, 2.6f, x * k.drive);
+            const auto w = Layout::limit (-2.6f, 2.6f, padeTanh (u) * k.pull * k.drive);
+            Layout::write (io, i, padeTanh (w) * k.pull * k.trim7);
+        }
     }
 
     if (! moving)
@@ -60,15 +80,30 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
     const auto moving = block.moving;
     auto g = gains;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (moving)
-            g = Gains::forAmount (ramp.getNextValue(), false);
+    // Gains per chunk in a pass of their own while the ramp moves, as in
+    // the driven variant, so the filter states stay in registers.
+    constexpr int chunk = 64;
+    Gains chunkGains[chunk];
+    if (! moving)
+        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
 
-        const auto x = Layout::read (io, i);
-        const auto e = band1.process (x);
-        const auto u = Layout::limit (-3.0f, 3.0f, e * (1.0f + 16.0f * g.amount));
-        Layout::write (io, i, band2.process ((x + g.amount * (padeTanh (u) - x)) * g.trim17));
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        if (moving)
+            for (int j = 0; j < length; ++j)
+                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue(), false);
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto& k = chunkGains[j];
+            const auto i = start + j;
+            const auto x = Layout::read (io, i);
+            const auto e = band1.process (x);
+            const auto u = Layout::limit (-3.0f, 3.0f, e * (1.0f + 16.0f * k.amount));
+            Layout::write (io, i, band2.process ((x + k.amount * (padeTanh (u) - x)) * k.trim17));
+        }
     }
 
     if (! moving)

@@ -2,6 +2,9 @@
 #include "engine/character/BiquadDesign.h"
 #include "engine/character/StereoLanes.h"
 
+#include <algorithm>
+#include <iterator>
+
 void SculptStage::prepare (double sampleRate)
 {
     design ((float) sampleRate);
@@ -52,19 +55,36 @@ void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& r
     const auto moving = block.moving;
     auto g = gains;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (moving)
-            g = Gains::forAmount (ramp.getNextValue());
+    // While the ramp moves, each chunk's gains are computed in a pass of
+    // their own before the filters run, so the library calls behind them do
+    // not sit between the filter steps (whose states would be saved and
+    // restored around every call); at rest they are the block's constants.
+    constexpr int chunk = 64;
+    Gains chunkGains[chunk];
+    if (! moving)
+        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
 
-        const auto x = Layout::read (io, i);
-        // The band below 150 Hz saturated and blended in; the rest of the
-        // signal is untouched.
-        const auto l = lowPass.process (x);
-        const auto u = Layout::limit (-3.0f, 3.0f, g.lowDrive * l);
-        const auto m = x + g.lowBlend * (padeTanh (u) - l);
-        const auto b = m + g.boostBlend * (peak65.process (m) - m);
-        Layout::write (io, i, g.trim * (b + g.boostBlend * (peak5000.process (peak71.process (b)) - b)));
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        if (moving)
+            for (int j = 0; j < length; ++j)
+                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue());
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto& k = chunkGains[j];
+            const auto i = start + j;
+            const auto x = Layout::read (io, i);
+            // The band below 150 Hz saturated and blended in; the rest of the
+            // signal is untouched.
+            const auto l = lowPass.process (x);
+            const auto u = Layout::limit (-3.0f, 3.0f, k.lowDrive * l);
+            const auto m = x + k.lowBlend * (padeTanh (u) - l);
+            const auto b = m + k.boostBlend * (peak65.process (m) - m);
+            Layout::write (io, i, k.trim * (b + k.boostBlend * (peak5000.process (peak71.process (b)) - b)));
+        }
     }
 
     if (! moving)

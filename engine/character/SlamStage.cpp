@@ -76,9 +76,34 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
     typename Layout::Value emphasised[chunk];
     float targets[chunk];
 
+    // The blend amount and the two trims for each sample of a chunk. While
+    // the ramp moves they are computed in a pass of their own before the
+    // output path, so the library calls for the trims do not sit between the
+    // filter steps (whose states would be saved and restored around every
+    // call); at rest they hold the block's constants.
+    float amounts[chunk], trims[chunk], makeUps[chunk];
+    if (! moving)
+        for (int j = 0; j < chunk; ++j)
+        {
+            amounts[j] = amount;
+            trims[j] = trim;
+            makeUps[j] = makeUp;
+        }
+
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
+
+        if (moving)
+            for (int j = 0; j < length; ++j)
+            {
+                amount = ramp.getNextValue();
+                trim = CharacterShapers::decibelsToGain (-5.0f * amount);
+                makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
+                amounts[j] = amount;
+                trims[j] = trim;
+                makeUps[j] = makeUp;
+            }
 
         for (int j = 0; j < length; ++j)
         {
@@ -99,22 +124,15 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
 
         for (int j = 0; j < length; ++j)
         {
-            if (moving)
-            {
-                amount = ramp.getNextValue();
-                trim = CharacterShapers::decibelsToGain (-5.0f * amount);
-                makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
-            }
-
             const auto target = targets[j];
             gain = target + (gain - target) * (gain > target ? attack : release);
 
             const auto x = Layout::read (io, start + j);
-            const auto z = highShelf1500.process (peak750.process (peak150.process (emphasised[j] * gain * trim)));
+            const auto z = highShelf1500.process (peak750.process (peak150.process (emphasised[j] * gain * trims[j])));
             const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
             // 7.943282 is +18 dB of make-up.
-            const auto o = 7.943282f * makeUp * (z + 0.5f * (slamShaper (k) - z));
-            Layout::write (io, start + j, x + amount * (o - x));
+            const auto o = 7.943282f * makeUps[j] * (z + 0.5f * (slamShaper (k) - z));
+            Layout::write (io, start + j, x + amounts[j] * (o - x));
         }
     }
 

@@ -209,3 +209,67 @@ TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
         ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
 }
 } // namespace
+
+namespace
+{
+// The driven variant written out sample by sample, its gains from the ramp's
+// value at every sample: the stage must give the same bits on both channels,
+// resting, gliding across blocks of every length, and from and to 0.
+TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasBitForBit)
+{
+    using CharacterShapers::decibelsToGain;
+    using CharacterShapers::padeTanh;
+
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        AttitudeStage stage;
+        stage.dynamicEq.prepare (sampleRate);
+
+        auto ramp = stagetest::restingRamp (sampleRate, attitudeTime, 0.0f);
+        auto referenceRamp = stagetest::restingRamp (sampleRate, attitudeTime, 0.0f);
+        const auto input = signals::noise (numChannels, 6000, 2.0f, 71);
+        auto actual = input;
+        auto expected = input;
+
+        const std::pair<int, float> blocks[] = { { 1, 0.0f }, { 63, 0.7f }, { 64, 0.7f }, { 65, 0.7f }, { 900, 1.0f },
+                                                 { 700, 0.3f }, { 1207, 0.3f }, { 1000, 0.0f }, { 2000, 0.5f } };
+        int start = 0;
+        for (const auto& [length, target] : blocks)
+        {
+            ramp.setTargetValue (target);
+            referenceRamp.setTargetValue (target);
+            stage.beginBlock (ramp, true);
+            StageChannels channels { actual.getWritePointer (0), numChannels > 1 ? actual.getWritePointer (1) : nullptr, numChannels };
+            stage.processBlock (channels.from (start), length, ramp);
+
+            // A block resting on 0 leaves the samples alone, as the stage does.
+            const auto runs = referenceRamp.getCurrentValue() > 0.0f || target > 0.0f || referenceRamp.isSmoothing();
+            for (int i = start; i < start + length; ++i)
+            {
+                const auto c = juce::jlimit (0.0f, 1.0f, referenceRamp.getNextValue());
+                const auto trim7 = decibelsToGain (-7.0f * c);
+                const auto drive = decibelsToGain (30.0f * c * c);
+                const auto pull = decibelsToGain (-6.0f * c);
+
+                for (int ch = 0; runs && ch < numChannels; ++ch)
+                {
+                    const auto x = expected.getSample (ch, i);
+                    if (c <= 0.00001f)
+                    {
+                        expected.setSample (ch, i, x * trim7);
+                        continue;
+                    }
+                    const auto u = juce::jlimit (-2.6f, 2.6f, x * drive);
+                    const auto w = juce::jlimit (-2.6f, 2.6f, padeTanh (u) * pull * drive);
+                    expected.setSample (ch, i, padeTanh (w) * pull * trim7);
+                }
+            }
+            start += length;
+        }
+
+        ASSERT_EQ (start, 6000);
+        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+    }
+}
+} // namespace
