@@ -26,6 +26,14 @@ elseif (NOT ZELMO_SANITIZER STREQUAL "")
     message (FATAL_ERROR "Unknown ZELMO_SANITIZER: ${ZELMO_SANITIZER}")
 endif()
 
+if (ZELMO_SANITIZER STREQUAL "address" OR ZELMO_SANITIZER STREQUAL "thread")
+    # Instrumented JUCE modules compile many times slower at -O2 with full
+    # debug information; -O1 with line tables keeps the reports readable and
+    # the sanitizer trees short enough for CI. These come after the build
+    # type's flags, so they win.
+    target_compile_options (zelmo_flags INTERFACE -O1 -g1)
+endif()
+
 if (CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # JUCE 7.0.5's templates only compile under recent clang when their
     # bodies are parsed at instantiation.

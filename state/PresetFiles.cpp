@@ -47,6 +47,29 @@ bool isRegularFileNotLink (const juce::File& file)
     return ! error && std::filesystem::is_regular_file (status);
 }
 
+namespace
+{
+// Preset files are UTF-8 text, optionally with a byte-order mark. Invalid
+// sequences are refused here: the framework's conversion asserts on them
+// instead. Refused bytes give empty text, which then fails to parse.
+juce::String presetTextFromBytes (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    const auto byte = [data] (size_t i) { return (juce::uint8) data[i]; };
+
+    if (size >= 3 && byte (0) == 0xef && byte (1) == 0xbb && byte (2) == 0xbf)
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    if (! juce::CharPointer_UTF8::isValidString (data, (int) size))
+        return {};
+    return juce::String::fromUTF8 (data, (int) size);
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
@@ -62,7 +85,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     if ((juce::int64) bytes.getSize() > maxPresetFileBytes)
         return nullptr;
 
-    return parsePresetXml (bytes.toString());
+    return parsePresetXml (presetTextFromBytes (bytes));
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)

@@ -41,6 +41,30 @@ TEST (PresetFileReading, BoundedTextWithoutDocumentTypes)
     }
 }
 
+TEST (PresetFileReading, EncodingsOfTheBytes)
+{
+    const auto folder = testenv::makeScratchFolder ("encodings");
+    const std::string preset = "<ZELMOParams filterOffSentinelsVersion=\"1\"><PARAM id=\"mix\" value=\"50\"/></ZELMOParams>";
+
+    struct Case { const char* name; std::string bytes; bool parsed; };
+    const Case cases[] = {
+        { "UTF-8", preset, true },
+        { "UTF-8 with byte-order mark", "\xEF\xBB\xBF" + preset, true },
+        { "invalid UTF-8 in a value", "<ZELMOParams a=\"\xC3\x28\"/>", false },
+        { "stray continuation byte", "\x80" + preset, false },
+        { "truncated sequence at the end", preset + "\xE2\x82", false },
+        { "UTF-16", std::string ("\xFF\xFE<\0Z\0/\0>\0", 10), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.getChildFile ("case.wex");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ (PresetFiles::readPresetXml (file) != nullptr, c.parsed);
+    }
+}
+
 TEST (PresetFileReading, SizeBoundAndMissingFiles)
 {
     const auto folder = testenv::makeScratchFolder ("reading-size");
