@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Waveshapers and gain helpers shared by the character stages.
 namespace CharacterShapers
@@ -25,12 +27,59 @@ inline Value slamShaper (Value x) noexcept
     return x * (27.0f + x2) / (27.0f + 9.0f * x2 + 0.000001f);
 }
 
+// 2^x rounded to float, inline and without branches or calls, so a loop
+// over a chunk of moving-ramp gains runs its samples side by side. It is the
+// method of the system library's exp2f, in double precision: x = n/32 + r
+// with |r| <= 1/64, 2^(n/32) from a table, 2^r from a cubic; the double
+// result is far more precise than a float, so the rounded value agrees with
+// the library's within one unit in the last place (nearly always exactly).
+namespace detail
+{
+// Bits of 2^(i/32), less i << 47 so the exponent of 2^(n/32) can be added
+// straight from n's low bits.
+inline constexpr std::uint64_t exp2Table[32] = {
+    0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+    0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+    0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+    0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+    0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+    0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+    0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+    0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull
+};
+} // namespace detail
+
+inline float exp2Float (float x) noexcept
+{
+    // Beyond +-150 the float result is infinity or 0 either way; the limit
+    // keeps the exponent arithmetic in range (NaN passes through).
+    const auto xd = (double) juce::jlimit (-150.0f, 150.0f, x);
+
+    // Adding 1.5 x 2^47 rounds x to a multiple of 1/32 and leaves n = 32 x
+    // (offset by a multiple of 32) in the low mantissa bits.
+    constexpr auto shift = 0x1.8p47;
+    const auto shifted = xd + shift;
+    std::uint64_t n;
+    std::memcpy (&n, &shifted, sizeof (n));
+    const auto r = xd - (shifted - shift);
+
+    auto scaleBits = detail::exp2Table[n % 32];
+    scaleBits += n << 47;
+    double scale;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+
+    const auto z = 0x1.c6af84b912394p-5 * r + 0x1.ebfce50fac4f3p-3;
+    const auto r2 = r * r;
+    const auto y = (z * r2 + (0x1.62e42ff0c52d6p-1 * r + 1.0)) * scale;
+    return (float) y;
+}
+
 // 10^(dB / 20), with -100 dB or less meaning silence. Written as a power of
 // two, which agrees with pow (10, dB / 20) within float rounding and costs
 // less while a moving ramp asks for it every sample.
 inline float decibelsToGain (float decibels) noexcept
 {
     constexpr auto log2Of10Over20 = 0.16609640474436813f;
-    return decibels <= -100.0f ? 0.0f : std::exp2 (decibels * log2Of10Over20);
+    return decibels <= -100.0f ? 0.0f : exp2Float (decibels * log2Of10Over20);
 }
 } // namespace CharacterShapers
