@@ -2,7 +2,12 @@
 # Cost per stereo frame of ZELMO's LV2 bundle against Calf Saturator (a
 # 2x-oversampled saturator from Debian's calf-plugins), both run through the
 # offline lilv host on the same input in the same run; prints both and the
-# ratio. ZELMO runs with every stage engaged.
+# ratio. ZELMO runs with every stage engaged. The host cannot automate
+# parameters, so in the same rounds the in-process benchmark (zelmo_bench)
+# also measures ZELMO's whole chain at rest and with every ramp kept moving
+# (ProcessBlock/rest and ProcessBlock/automation), against the same Calf
+# figures; those exclude the host's own per-block work, which the LV2 figure
+# at rest includes.
 #   bench/compare-calf.sh [build-dir]     (default build/bench-lv2)
 #   ZELMO_BENCH_BLOCK=512 ZELMO_BENCH_RATE=48000 ZELMO_BENCH_ROUNDS=3
 set -euo pipefail
@@ -28,14 +33,15 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 
 mkdir -p "$(dirname "$build")"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON > "$work/configure.log" 2>&1 \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=ON > "$work/configure.log" 2>&1 \
     || { cat "$work/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target ZELMO_LV2 lv2host > "$work/build.log" 2>&1 \
+cmake --build "$build" -j "$jobs" --target ZELMO_LV2 lv2host zelmo_bench > "$work/build.log" 2>&1 \
     || { tail -50 "$work/build.log"; exit 1; }
 
 host="$(find "$build" -type f -name lv2host -perm -u+x | head -n 1)"
 bundle="$(find "$build" -type d -name ZELMO.lv2 | head -n 1)"
-[ -n "$host" ] && [ -n "$bundle" ] || { echo "compare-calf: lv2host or ZELMO.lv2 not built" >&2; exit 1; }
+bench="$(find "$build" -type f -name zelmo_bench -perm -u+x | head -n 1)"
+[ -n "$host" ] && [ -n "$bundle" ] && [ -n "$bench" ] || { echo "compare-calf: lv2host, ZELMO.lv2 or zelmo_bench not built" >&2; exit 1; }
 export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
 
 # Ten seconds of stereo noise at -6 dBFS.
@@ -58,19 +64,38 @@ median_of() { # the median ns/frame of one lv2host run
     "$host" -b "$block" -r 7 -w 2 -q "$@" | awk '/^RESULT/ { print $6 }'
 }
 
-zelmo=() calf=()
+in_process() { # the median ns/frame of one in-process scenario (rest or automation)
+    "$bench" --benchmark_filter="^ProcessBlock/$1/$rate/$block/" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null \
+        | python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        print(b["ns_per_frame"])'
+}
+
+zelmo=() calf=() rest=() automation=()
 for ((i = 0; i < rounds; ++i)); do
     zelmo+=("$(median_of "${zelmo_params[@]}" -i "$work/in.wav" "$zelmo_uri")")
     calf+=("$(median_of -i "$work/in.wav" "$calf_uri")")
+    rest+=("$(in_process rest)")
+    automation+=("$(in_process automation)")
 done
 
-python3 - "${zelmo[*]}" "${calf[*]}" "$rate" "$block" <<'PY'
+python3 - "${zelmo[*]}" "${calf[*]}" "$rate" "$block" "${rest[*]}" "${automation[*]}" <<'PY'
 import statistics, sys
-z = [float(v) for v in sys.argv[1].split()]
-c = [float(v) for v in sys.argv[2].split()]
+def values(arg):
+    return [float(v) for v in arg.split()]
+z, c = values(sys.argv[1]), values(sys.argv[2])
 zm, cm = statistics.median(z), statistics.median(c)
 print(f"rate {sys.argv[3]} Hz, block {sys.argv[4]}, stereo")
 print(f"ZELMO           {zm:8.2f} ns/frame  (runs: {' '.join(f'{v:.2f}' for v in z)})")
 print(f"Calf Saturator  {cm:8.2f} ns/frame  (runs: {' '.join(f'{v:.2f}' for v in c)})")
 print(f"ratio ZELMO / Calf = {zm / cm:.3f}")
+for label, arg in (("at rest", sys.argv[5]), ("automated", sys.argv[6])):
+    v = values(arg)
+    if not v:
+        print(f"in-process {label}: no benchmark for this rate and block")
+        continue
+    m = statistics.median(v)
+    print(f"ZELMO in-process {label:9} {m:8.2f} ns/frame  (runs: {' '.join(f'{x:.2f}' for x in v)})  ratio to Calf = {m / cm:.3f}")
 PY
