@@ -46,20 +46,7 @@ public:
 
     float popSample (int channel) noexcept
     {
-        auto& r = readPos[(size_t) channel];
-        // r < totalSize and delayInt <= totalSize - 2: one wrap at most.
-        auto index1 = r + delayInt;
-        auto index2 = index1 + 1;
-        if (index1 >= totalSize)
-            index1 -= totalSize;
-        if (index2 >= totalSize)
-            index2 -= totalSize;
-
-        const auto* data = buffer.getReadPointer (channel);
-        const auto value1 = data[index1];
-        const auto value2 = data[index2];
-        r = r == 0 ? totalSize - 1 : r - 1;
-        return value1 + delayFrac * (value2 - value1);
+        return readAndStep (buffer.getReadPointer (channel), totalSize, readPos[(size_t) channel], delayInt, delayFrac);
     }
 
     // A block of one channel at the present delay, each sample pushed, then
@@ -79,17 +66,7 @@ public:
             data[w] = samples[i];
             w = w == 0 ? size - 1 : w - 1;
 
-            auto index1 = r + offset;
-            auto index2 = index1 + 1;
-            if (index1 >= size)
-                index1 -= size;
-            if (index2 >= size)
-                index2 -= size;
-            const auto value1 = data[index1];
-            const auto value2 = data[index2];
-            r = r == 0 ? size - 1 : r - 1;
-
-            samples[i] = (float) ((double) (value1 + frac * (value2 - value1)) * gain);
+            samples[i] = (float) ((double) readAndStep (data, size, r, offset, frac) * gain);
         }
 
         writePos[(size_t) channel] = w;
@@ -118,17 +95,7 @@ public:
             data[w] = samples[i];
             w = w == 0 ? size - 1 : w - 1;
 
-            auto index1 = r + delayInt;
-            auto index2 = index1 + 1;
-            if (index1 >= size)
-                index1 -= size;
-            if (index2 >= size)
-                index2 -= size;
-            const auto value1 = data[index1];
-            const auto value2 = data[index2];
-            r = r == 0 ? size - 1 : r - 1;
-
-            samples[i] = (float) ((double) (value1 + delayFrac * (value2 - value1)) * gain);
+            samples[i] = (float) ((double) readAndStep (data, size, r, delayInt, delayFrac) * gain);
         }
 
         writePos[(size_t) channel] = w;
@@ -136,6 +103,23 @@ public:
     }
 
 private:
+    // Reads at the integer delay and one further around the circle, mixed by
+    // the fraction, then moves the read position one place back.
+    // r < size and offset <= size - 2: one wrap at most.
+    static float readAndStep (const float* data, int size, int& r, int offset, float frac) noexcept
+    {
+        auto index1 = r + offset;
+        auto index2 = index1 + 1;
+        if (index1 >= size)
+            index1 -= size;
+        if (index2 >= size)
+            index2 -= size;
+        const auto value1 = data[index1];
+        const auto value2 = data[index2];
+        r = r == 0 ? size - 1 : r - 1;
+        return value1 + frac * (value2 - value1);
+    }
+
     juce::AudioBuffer<float> buffer;
     int totalSize = 4;
     std::array<int, 2> writePos {}, readPos {};
