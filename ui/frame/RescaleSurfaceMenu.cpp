@@ -126,7 +126,7 @@ void Surface::showMenu()
     menuBox->setInterceptsMouseClicks (true, true);
     menuBox->setVisible (true);
     if (!menuBox->isCurrentlyModal (false))
-        menuBox->enterModalState (true, nullptr, false);
+        menuBox->enterModalState (menuBox->isShowing(), nullptr, false); // focus only exists on screen
 
     menuState = opening;
     resizeButton.menuOpen = true;

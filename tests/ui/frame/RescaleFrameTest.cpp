@@ -256,9 +256,9 @@ TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
     {
         SCOPED_TRACE ((int) wrapper);
         // The wrapper type is fixed when a processor is made.
-        const auto previous = std::exchange (juce::PluginHostType::jucePlugInClientCurrentWrapperType, wrapper);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
         processor = std::make_unique<testenv::StandInProcessor>();
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         build();
         env.pinnedHolder = juce::Rectangle<int> (0, -30, 752, 414);
         tick();
@@ -324,6 +324,7 @@ TEST_F (FrameFixture, OccludedPartOfTheButtonLetsClicksThrough)
 {
     build();
     settle();
+    frame->setVisible (true); // hit tests look at visible components only
     standIn->occlusion = { 700, 340, 30, 30 }; // covers the button's top-left 14 x 20
     auto& button = surface().getResizeButton();
 
