@@ -126,8 +126,8 @@ bool framePage (const juce::File& folder)
 
     // Menus of one, two and four rows; the current row marked, one hovered.
     Sheet menus;
-    menus.title = "Size menu (display sizes in brackets)";
-    menus.columns = { "menu" };
+    menus.title = "Size menu";
+    menus.columns = { "display: menu" };
     struct MenuCase
     {
         const char* label;
@@ -135,10 +135,10 @@ bool framePage (const juce::File& folder)
         int hoveredRow;
     };
     const MenuCase cases[] = {
-        { "four sizes, 100 % current, 150 % hovered (1600 x 900)", { 1600, 900 }, 2 },
-        { "two sizes, 75 % hovered (800 x 600)", { 800, 600 }, 0 },
-        { "75 % only (600 x 400)", { 600, 400 }, -1 },
-        { "nothing fits: 75 % disabled (500 x 300)", { 500, 300 }, -1 },
+        { "1600 x 900: 100 % current, 150 % hovered", { 1600, 900 }, 2 },
+        { "800 x 600: 75 % hovered", { 800, 600 }, 0 },
+        { "600 x 400: 75 % only", { 600, 400 }, -1 },
+        { "500 x 300: nothing fits, 75 % disabled", { 500, 300 }, -1 },
     };
     for (const auto& c : cases)
     {
