@@ -13,10 +13,7 @@ namespace testenv
 // where the resize button must not sit, how its icon looks, and how many
 // dialogs are open. An optional face fills it (the gallery shows the real
 // controls there).
-class StandInEditor : public juce::AudioProcessorEditor,
-                      public wexRescale::ResizeOcclusionProvider,
-                      public wexRescale::AppearanceProvider,
-                      public WexDialog::DialogHostRegistry
+class StandInEditor : public juce::AudioProcessorEditor, public wexRescale::ResizeOcclusionProvider, public wexRescale::AppearanceProvider, public WexDialog::DialogHostRegistry
 {
 public:
     explicit StandInEditor (juce::AudioProcessor& p, std::unique_ptr<juce::Component> faceToShow = nullptr)

@@ -5,6 +5,7 @@
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/StandInEditor.h"
 #include "tests/support/StandInProcessor.h"
+#include "tests/support/StoredRescaleSetting.h"
 #include "tests/window/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@ using wexRescale::Surface;
 
 // What a plug-in wrapper does with the editor: holds it and takes the size
 // it shows on screen, the host's scale transform included.
-class FakeHostHolder : public juce::Component,
-                       private juce::ComponentListener
+class FakeHostHolder : public juce::Component, private juce::ComponentListener
 {
 public:
     explicit FakeHostHolder (juce::Component& frameToHold)
@@ -85,15 +85,6 @@ struct FrameWindowTest : public ::testing::Test
                     return r.get();
         return nullptr;
     }
-
-    static juce::String storedSetting()
-    {
-        const auto file = wexRescale::rescaleSettingsFile ("Rescale-ZELMO");
-        if (!file.existsAsFile())
-            return "(no file)";
-        juce::PropertiesFile properties (file, wexRescale::makeRescaleSettingsOptions ("Rescale-ZELMO"));
-        return properties.getValue ("percent");
-    }
 };
 
 TEST_F (FrameWindowTest, HostScaleOfTwoStepsDownToWhatTheDisplayHolds)
@@ -105,7 +96,7 @@ TEST_F (FrameWindowTest, HostScaleOfTwoStepsDownToWhatTheDisplayHolds)
     ASSERT_TRUE (settledAt (75));
     EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (564, 288));
     EXPECT_EQ (holder->getBounds(), juce::Rectangle<int> (1128, 576));
-    EXPECT_EQ (storedSetting(), "(no file)");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
 
     clickResizeButton();
     ASSERT_TRUE (window.waitUntil ([&]
@@ -134,7 +125,7 @@ TEST_F (FrameWindowTest, SizeChosenInTheMenuIsTakenByTheHostAndRemembered)
     window.click (*row ("150%"), { 40, 16 });
     ASSERT_TRUE (settledAt (150));
     EXPECT_EQ (holder->getBounds(), juce::Rectangle<int> (1128, 576));
-    EXPECT_EQ (storedSetting(), "150");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "150");
     ASSERT_TRUE (window.waitUntil ([&]
         { return surface().getMenuState() == Surface::idle; }));
 

@@ -58,7 +58,6 @@ struct FrameAtScale
         surface().showMenu();
         tick (250.0);
     }
-
 };
 
 } // namespace
@@ -70,7 +69,8 @@ bool framePage (const juce::File& folder)
     for (const auto percent : wexRescale::allowedScales)
     {
         FrameAtScale f (percent);
-        ok = writeImage (f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
+        ok = writeImage (
+                 f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
                  { f.frame->paintEntireComponent (g, false); },
                  folder, "frame_" + juce::String (percent))
             && ok;
@@ -82,7 +82,8 @@ bool framePage (const juce::File& folder)
         f.openMenu();
         auto& hovered = *f.surface().getMenu()->rows[2];
         hovered.hoverLevel = 1.0f;
-        ok = writeImage (f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
+        ok = writeImage (
+                 f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
                  { f.frame->paintEntireComponent (g, false); },
                  folder, "frame_100_menu")
             && ok;
@@ -90,7 +91,8 @@ bool framePage (const juce::File& folder)
     {
         FrameAtScale f (150);
         f.openMenu();
-        ok = writeImage (f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
+        ok = writeImage (
+                 f.frame->getWidth(), f.frame->getHeight(), [&] (juce::Graphics& g)
                  { f.frame->paintEntireComponent (g, false); },
                  folder, "frame_150_menu")
             && ok;

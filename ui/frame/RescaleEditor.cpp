@@ -8,8 +8,10 @@ Editor::Editor (juce::AudioProcessor& p, std::unique_ptr<juce::AudioProcessorEdi
     const juce::String& productName, const juce::Font& menuFont, RescaleEnvironment& environment)
     : juce::AudioProcessorEditor (p)
     , wrapped (editor.get())
-    , surface (std::move (editor), productName, menuFont, [this] (int w, int h)
-          { resizeToScaledSize (w, h); }, environment)
+    , surface (
+          std::move (editor), productName, menuFont, [this] (int w, int h)
+          { resizeToScaledSize (w, h); },
+          environment)
 {
     addAndMakeVisible (surface);
     // Not showing yet, so every size fits and the remembered one is taken.

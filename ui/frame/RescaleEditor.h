@@ -10,8 +10,7 @@ namespace wexRescale
 // it at the remembered interface size. Its size changes only through the
 // surface's requests; the host's wrapper follows it. Host queries go on to the
 // wrapped editor unchanged.
-class Editor : public juce::AudioProcessorEditor,
-               public juce::Timer
+class Editor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     // The wrapped editor sets its own (base) size before it comes here; the

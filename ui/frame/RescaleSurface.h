@@ -18,9 +18,7 @@ namespace wexRescale
 // `onResize`, confirms it against the host window's real size, remembers a
 // size chosen in the menu, and steps down when the display no longer holds
 // the present one. Message thread only.
-class Surface : public juce::Component,
-                public juce::Timer,
-                public juce::ComponentListener
+class Surface : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
     enum MenuState
@@ -40,8 +38,7 @@ public:
     };
 
     // The corner-arrows button at the wrapped editor's bottom right.
-    class ResizeButton : public juce::Button,
-                         public juce::Timer
+    class ResizeButton : public juce::Button, public juce::Timer
     {
     public:
         explicit ResizeButton (RescaleEnvironment& environment);
@@ -83,8 +80,7 @@ public:
     };
 
     // One size of the menu, named by its text ("150%").
-    class Row : public juce::Button,
-                public juce::Timer
+    class Row : public juce::Button, public juce::Timer
     {
     public:
         Row (const juce::String& rowText, const juce::Font& rowFont, RescaleEnvironment& environment);

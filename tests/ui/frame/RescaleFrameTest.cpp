@@ -7,6 +7,7 @@
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/StandInEditor.h"
 #include "tests/support/StandInProcessor.h"
+#include "tests/support/StoredRescaleSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -82,15 +83,6 @@ struct FrameFixture : public ::testing::Test
         properties.setValue ("percent", value);
         ASSERT_TRUE (properties.save());
     }
-
-    static juce::String storedSetting()
-    {
-        const auto file = wexRescale::rescaleSettingsFile (settingsName);
-        if (!file.existsAsFile())
-            return "(no file)";
-        juce::PropertiesFile properties (file, wexRescale::makeRescaleSettingsOptions (settingsName));
-        return properties.getValue ("percent");
-    }
 };
 
 TEST_F (FrameFixture, SettingsFileLivesInThePluginSettingsFolder)
@@ -122,7 +114,7 @@ TEST_F (FrameFixture, StoredSizeOpensTheFrameAndNothingIsWritten)
         wexRescale::rescaleSettingsFile (settingsName).deleteFile();
         if (c.stored != nullptr)
             storeSetting (c.stored);
-        const auto before = storedSetting();
+        const auto before = testenv::storedRescaleSetting();
 
         build ({ 500, 300 }); // too small for anything: the size is taken before any display test
         EXPECT_EQ (frameSize(), c.size);
@@ -130,7 +122,7 @@ TEST_F (FrameFixture, StoredSizeOpensTheFrameAndNothingIsWritten)
         EXPECT_EQ (standIn->getBounds(), juce::Rectangle<int> (752, 384)); // scaled, never resized
         EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) c.size.getWidth() / 752.0f));
         frame.reset();
-        EXPECT_EQ (storedSetting(), before);
+        EXPECT_EQ (testenv::storedRescaleSetting(), before);
     }
 }
 
@@ -183,7 +175,7 @@ TEST_F (FrameFixture, DisabledRowDoesNothing)
     row ("75%").onClick(); // what a click would do, had the row taken it
     EXPECT_EQ (surface().getMenuState(), Surface::closing);
     EXPECT_EQ (surface().getPendingScale(), 0);
-    EXPECT_EQ (storedSetting(), "(no file)");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
 }
 
 TEST_F (FrameFixture, StepsDownWhenTheDisplayNoLongerHoldsTheSizeAndKeepsTheSetting)
@@ -205,14 +197,14 @@ TEST_F (FrameFixture, StepsDownWhenTheDisplayNoLongerHoldsTheSizeAndKeepsTheSett
     EXPECT_EQ (surface().getPendingScale(), 0);
     settle();
     EXPECT_EQ (frameSize(), juce::Rectangle<int> (1128, 576));
-    EXPECT_EQ (storedSetting(), "200");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "200");
 }
 
 TEST_F (FrameFixture, MenuChoiceIsConfirmedByTwoTicksAndOnlyThenWritten)
 {
     build();
     settle();
-    EXPECT_EQ (storedSetting(), "(no file)"); // reaching the remembered size writes nothing
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)"); // reaching the remembered size writes nothing
 
     openMenu();
     row ("150%").onClick();
@@ -221,12 +213,12 @@ TEST_F (FrameFixture, MenuChoiceIsConfirmedByTwoTicksAndOnlyThenWritten)
 
     tick (16.0);
     EXPECT_EQ (surface().getCurrentScale(), 100);
-    EXPECT_EQ (storedSetting(), "(no file)");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
 
     tick (16.0);
     EXPECT_EQ (surface().getCurrentScale(), 150);
     EXPECT_EQ (surface().getRememberedScale(), 150);
-    EXPECT_EQ (storedSetting(), "150");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "150");
 }
 
 TEST_F (FrameFixture, HostThatKeepsItsSizeMakesTheChoiceLapseAfter1500Ms)
@@ -247,7 +239,7 @@ TEST_F (FrameFixture, HostThatKeepsItsSizeMakesTheChoiceLapseAfter1500Ms)
     EXPECT_EQ (surface().getCurrentScale(), 100);
     EXPECT_EQ (frameSize(), juce::Rectangle<int> (752, 384));
     settle();
-    EXPECT_EQ (storedSetting(), "(no file)");
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
 }
 
 TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
@@ -324,7 +316,7 @@ TEST_F (FrameFixture, OccludedPartOfTheButtonLetsClicksThrough)
 {
     build();
     settle();
-    frame->setVisible (true); // hit tests look at visible components only
+    frame->setVisible (true);                  // hit tests look at visible components only
     standIn->occlusion = { 700, 340, 30, 30 }; // covers the button's top-left 14 x 20
     auto& button = surface().getResizeButton();
 
