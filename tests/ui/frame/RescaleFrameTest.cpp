@@ -2,6 +2,7 @@
 #include "ui/frame/RescaleSettings.h"
 
 #include "tests/support/FakeRescaleEnvironment.h"
+#include "tests/support/ImageChecks.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/ScopedDataHome.h"
@@ -471,5 +472,72 @@ TEST_F (FrameFixture, PostedCloseEndsTheModalStateWhileTheBoxFades)
     testenv::pumpMessages (5);
     ASSERT_NE (surface().getMenuBox(), nullptr);
     EXPECT_FALSE (surface().getMenuBox()->isCurrentlyModal (false));
+}
+} // namespace
+
+namespace
+{
+// The most opaque pixel of a rendering: a point well inside the icon's stroke.
+juce::Colour strongestPixel (const juce::Image& image)
+{
+    juce::Colour strongest;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > strongest.getAlpha())
+                strongest = image.getPixelAt (x, y);
+    return strongest;
+}
+
+TEST_F (FrameFixture, IconColourFollowsDarknessAndHighlight)
+{
+    struct Case
+    {
+        float darkness;
+        float hover;
+        juce::uint32 argb;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0xB8FFFFFF },
+        { 0.0f, 1.0f, 0xFFFFFFFF },
+        { 1.0f, 0.0f, 0xFF161616 },
+        { 1.0f, 1.0f, 0xFFD366AC },
+        { -3.0f, 0.0f, 0xB8FFFFFF }, // clamped
+        { 7.0f, 1.0f, 0xFFD366AC },
+    };
+
+    build();
+    settle();
+    auto& button = surface().getResizeButton();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.darkness) + " / " + juce::String (c.hover));
+        standIn->appearance.iconDarkness = c.darkness;
+        button.hoverFrom = button.hoverTo = button.hoverLevel = c.hover;
+        const auto pixel = strongestPixel (testenv::renderComponent (button));
+        EXPECT_LE (testenv::channelDistance (pixel, juce::Colour (c.argb)), 3) << pixel.toDisplayString (true);
+    }
+
+    standIn->occlusion = standIn->getLocalBounds(); // the whole button covered: nothing drawn
+    EXPECT_EQ (strongestPixel (testenv::renderComponent (button)).getAlpha(), 0);
+}
+
+TEST_F (FrameFixture, ButtonStaysHighlightedWhileTheMenuIsOpen)
+{
+    build();
+    settle();
+    auto& button = surface().getResizeButton();
+    surface().getResizeButton().onClick();
+    env.advance (125.0);
+    button.timerCallback();
+    EXPECT_NEAR (button.hoverLevel, 0.5f, 0.01f);
+
+    tick (250.0);
+    button.timerCallback();
+    EXPECT_EQ (button.hoverLevel, 1.0f);
+
+    surface().getMenuBox()->inputAttemptWhenModal();
+    env.advance (250.0);
+    button.timerCallback();
+    EXPECT_EQ (button.hoverLevel, 0.0f);
 }
 } // namespace
