@@ -35,6 +35,8 @@ int main (int argc, char** argv)
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
+        { "face check", gallery::faceCheckPage },
+        { "state menu", gallery::stateMenuPage },
     };
 
     int failures = 0;
