@@ -110,6 +110,19 @@ bool faceCheckPage (const juce::File& folder)
                  { check.paintEntireComponent (g, false); },
                  folder, s.name)
             && ok;
+
+        // Close-ups of the meter's housing and of one knob's well.
+        for (const auto& [suffix, area] : { std::pair { "_meter", juce::Rectangle<int> (612, 56, 120, 308) },
+                 std::pair { "_knob", juce::Rectangle<int> (180, 128, 152, 188) } })
+        {
+            ok = writeImage (
+                     area.getWidth(), area.getHeight(), [&, area = area] (juce::Graphics& g)
+                     {
+                         g.setOrigin (-area.getPosition());
+                         check.paintEntireComponent (g, false); },
+                     folder, juce::String (s.name) + suffix)
+                && ok;
+        }
     }
     return ok;
 }
