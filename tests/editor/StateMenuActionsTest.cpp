@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using testenv::getReal;
@@ -398,6 +401,37 @@ TEST (StateMenuActions, RowActionsDoNothingOnceTheEditorIsGoneOrWhenTheyFail)
     setClipboard ({});
     StateMenuActions::makeRowActions (live, p, 0, count).pasteState();
     EXPECT_EQ (reports, 0) << "a failed paste flashes nothing";
+}
+
+TEST (StateMenuActions, TheClipboardIsCopiedInAndOutWhole)
+{
+    // Two instances copy their slot A into the clipboard over and over while
+    // a third pastes it: every paste brings one instance's values with that
+    // instance's key, never a mix.
+    ZelmoAudioProcessor first, second, target;
+    apply (first, valuesA);
+    first.setSlotPresetPath (0, "Bass/A Little Grit");
+    apply (second, valuesB);
+    second.setSlotPresetPath (0, "Bass/Deep and Dark");
+    ASSERT_TRUE (StateMenuActions::copyState (first, 0));
+
+    std::atomic<bool> done { false };
+    std::thread copier ([&]
+        {
+        for (int i = 0; i < 300; ++i)
+            StateMenuActions::copyState (i % 2 == 0 ? second : first, 0);
+        done.store (true); });
+
+    int pastes = 0;
+    while (!done.load() || pastes < 20)
+    {
+        ASSERT_TRUE (StateMenuActions::pasteState (target, 0));
+        const auto slam = getReal (target, "slam");
+        const auto expectedKey = slam < 50.0f ? "Bass/A Little Grit" : "Bass/Deep and Dark";
+        ASSERT_EQ (target.getSlotPresetPath (0), expectedKey) << "slam " << slam;
+        ++pastes;
+    }
+    copier.join();
 }
 
 TEST (StateMenuActions, WriteParameterValuesToTreeSetsKnownParametersAtAnyDepth)
