@@ -67,4 +67,6 @@ bool interactiveKnobPage (const juce::File& folder);
 bool delayControlPage (const juce::File& folder);
 bool ledMeterPage (const juce::File& folder);
 bool framePage (const juce::File& folder);
+bool faceCheckPage (const juce::File& folder);
+bool stateMenuPage (const juce::File& folder);
 } // namespace gallery

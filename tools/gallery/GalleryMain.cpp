@@ -36,6 +36,8 @@ int main (int argc, char** argv)
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
         { "editor frame", gallery::framePage },
+        { "face check", gallery::faceCheckPage },
+        { "state menu", gallery::stateMenuPage },
     };
 
     int failures = 0;
