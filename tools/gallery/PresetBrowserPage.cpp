@@ -1,0 +1,102 @@
+#include "Gallery.h"
+
+#include "editor/PresetBrowserListView.h"
+#include "state/FactoryPresets.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/SamplePresetList.h"
+#include "ui/foundation/TransparentCalloutLaf_Global.h"
+
+#include <memory>
+
+namespace gallery
+{
+namespace
+{
+constexpr int margin = 24;
+constexpr int browserWidth = 344;
+
+// The browser as the editor shows it: in a transparent call-out box pinned
+// under the preset bar (172, 55 in the editor), over the face.
+struct BrowserScene : public juce::Component
+{
+    FolderExpandedStates folders;
+    TransparentCalloutLaf_Global look;
+    std::unique_ptr<WexDialog::PresetCalloutContent> content;
+    std::unique_ptr<juce::CallOutBox> box;
+
+    BrowserScene (const juce::String& activeKey, const juce::StringArray& foldedFolders, int hoverRow)
+    {
+        setBounds (0, 0, browserWidth + 2 * margin, 288 + 2 * margin);
+
+        for (const auto& folder : foldedFolders)
+            folders[folder] = false;
+
+        content = std::make_unique<WexDialog::PresetCalloutContent> (
+            buildPresetRows (testenv::samplePresetList(), activeKey), ! isReadOnlyPresetKey (activeKey), &folders,
+            nullptr, nullptr, nullptr, nullptr);
+        content->anchorX = margin;
+        content->anchorY = margin;
+        content->anchorWidth = browserWidth;
+        const auto height = content->getHeight();
+        content->setSize (browserWidth, height);
+
+        const juce::Rectangle<int> target (margin, margin, browserWidth, 1);
+        box = std::make_unique<juce::CallOutBox> (*content, target, this);
+        box->setLookAndFeel (&look);
+        box->setArrowSize (0.0f);
+        box->setSize (browserWidth, height);
+        box->setTopLeftPosition (margin, margin);
+
+        if (hoverRow >= 0)
+            if (auto* row = content->getListBox().getComponentForRowNumber (hoverRow))
+                content->getListBox().mouseMove (testenv::makeMouseEvent (*row, { 60.0f, 12.0f }));
+    }
+
+    ~BrowserScene() override
+    {
+        box->setLookAndFeel (nullptr);
+        box.reset();
+    }
+
+    void paint (juce::Graphics& g) override { paintFace (g, { 172 - margin, 55 - margin, getWidth(), getHeight() }); }
+};
+} // namespace
+
+bool presetBrowserPage (const juce::File& folder)
+{
+    const auto savedFlag = factoryInstallIncomplete.load();
+    std::vector<std::unique_ptr<BrowserScene>> scenes;
+    auto browser = [&] (const juce::String& activeKey, const juce::StringArray& folded, int hoverRow, bool notice)
+    {
+        factoryInstallIncomplete = notice;
+        scenes.push_back (std::make_unique<BrowserScene> (activeKey, folded, hoverRow));
+        return componentTile (*scenes.back());
+    };
+
+    const juce::StringArray allButBass { "Factory", "Drums & Percussion", "Guitars", "Keys & Synths",
+                                         "Loops & Creative FX", "Mix Bus", "User", "Vocals" };
+    const juce::StringArray allFolders = [&]
+    {
+        auto folders = allButBass;
+        folders.add ("Bass");
+        return folders;
+    }();
+
+    Sheet sheet;
+    sheet.title = "Preset browser: 60 factory presets and two user presets";
+    sheet.columns = { "factory preset current (Delete disabled)", "user preset current", "with the update notice" };
+    sheet.addRow ("opened, current preset scrolled into view",
+        { browser ("Mix Bus/Gentle Bus Colour", {}, -1, false),
+          browser ("User/Vocal Glue", {}, -1, false),
+          browser ("Factory/Default", {}, -1, true) });
+    sheet.addRow ("folders folded, a row under the mouse",
+        { browser ("Bass/Pick Attack", allButBass, 3, false),
+          browser ("User/Crunchy Keys", allButBass, 11, false),
+          browser ("Bass/Pick Attack", allFolders, 10, true) });
+    const auto ok = writeSheet (sheet, folder, "preset_browser");
+
+    scenes.clear();
+    factoryInstallIncomplete = savedFlag;
+    return ok;
+}
+} // namespace gallery
