@@ -64,6 +64,15 @@ struct PresetBrowserFixture : public ::testing::Test
     }
 
     int viewY() { return content->getListBox().getViewport()->getViewPositionY(); }
+
+    // The framework's own component that shows a row (it hands out only custom
+    // row components).
+    juce::Component* rowComponent (int row)
+    {
+        auto* rows = content->getListBox().getViewport()->getViewedComponent();
+        auto* found = rows->getComponentAt (40, row * presetRowHeight + presetRowHeight / 2);
+        return found != rows ? found : nullptr;
+    }
 };
 
 TEST_F (PresetBrowserFixture, CurrentPresetIsSelectedAndScrolledIntoViewWithOneRowAbove)
@@ -218,7 +227,7 @@ TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
         SCOPED_TRACE (wheel.isSmooth ? "smooth" : "notch");
         open ("Factory/Default");
         auto& list = content->getListBox();
-        auto* row = list.getComponentForRowNumber (3);
+        auto* row = rowComponent (3);
         ASSERT_NE (row, nullptr);
 
         // JUCE gives a wheel event to the component under the mouse, which
@@ -253,7 +262,7 @@ TEST_F (PresetBrowserFixture, HoverFollowsTheMouseOverTheRows)
     int exits = 0;
     list.onHoverExit = [&] { ++exits; };
 
-    auto* row = list.getComponentForRowNumber (4);
+    auto* row = rowComponent (4);
     ASSERT_NE (row, nullptr);
     list.mouseMove (testenv::makeMouseEvent (*row, { 40.0f, 10.0f }));
     EXPECT_EQ (list.getHoverRow(), 4);

@@ -48,8 +48,10 @@ struct BrowserScene : public juce::Component
         box->setTopLeftPosition (margin, margin);
 
         if (hoverRow >= 0)
-            if (auto* row = content->getListBox().getComponentForRowNumber (hoverRow))
-                content->getListBox().mouseMove (testenv::makeMouseEvent (*row, { 60.0f, 12.0f }));
+        {
+            auto& list = content->getListBox();
+            list.mouseMove (testenv::makeMouseEvent (list, { 60.0f, (float) (hoverRow * presetRowHeight + 12) }));
+        }
     }
 
     ~BrowserScene() override
