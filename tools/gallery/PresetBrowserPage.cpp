@@ -24,7 +24,8 @@ struct BrowserScene : public juce::Component
     std::unique_ptr<WexDialog::PresetCalloutContent> content;
     std::unique_ptr<juce::CallOutBox> box;
 
-    BrowserScene (const juce::String& activeKey, const juce::StringArray& foldedFolders, int hoverRow)
+    // hoverSlot: the place (0 = top) of the row under the mouse in the view.
+    BrowserScene (const juce::String& activeKey, const juce::StringArray& foldedFolders, int hoverSlot, bool scrolledToEnd)
     {
         setBounds (0, 0, browserWidth + 2 * margin, 288 + 2 * margin);
 
@@ -47,11 +48,11 @@ struct BrowserScene : public juce::Component
         box->setSize (browserWidth, height);
         box->setTopLeftPosition (margin, margin);
 
-        if (hoverRow >= 0)
-        {
-            auto& list = content->getListBox();
-            list.mouseMove (testenv::makeMouseEvent (list, { 60.0f, (float) (hoverRow * presetRowHeight + 12) }));
-        }
+        auto& list = content->getListBox();
+        if (scrolledToEnd)
+            list.getViewport()->setViewPosition (0, list.getViewport()->getViewedComponent()->getHeight());
+        if (hoverSlot >= 0)
+            list.mouseMove (testenv::makeMouseEvent (list, { 60.0f, (float) (hoverSlot * presetRowHeight + 12) }));
     }
 
     ~BrowserScene() override
@@ -68,10 +69,10 @@ bool presetBrowserPage (const juce::File& folder)
 {
     const auto savedFlag = factoryInstallIncomplete.load();
     std::vector<std::unique_ptr<BrowserScene>> scenes;
-    auto browser = [&] (const juce::String& activeKey, const juce::StringArray& folded, int hoverRow, bool notice)
+    auto browser = [&] (const juce::String& activeKey, const juce::StringArray& folded, int hoverSlot, bool scrolledToEnd, bool notice)
     {
         factoryInstallIncomplete = notice;
-        scenes.push_back (std::make_unique<BrowserScene> (activeKey, folded, hoverRow));
+        scenes.push_back (std::make_unique<BrowserScene> (activeKey, folded, hoverSlot, scrolledToEnd));
         return componentTile (*scenes.back());
     };
 
@@ -87,14 +88,14 @@ bool presetBrowserPage (const juce::File& folder)
     Sheet sheet;
     sheet.title = "Preset browser: 60 factory presets and two user presets";
     sheet.columns = { "factory preset current (Delete disabled)", "user preset current", "with the update notice" };
-    sheet.addRow ("opened, current preset scrolled into view",
-        { browser ("Mix Bus/Gentle Bus Colour", {}, -1, false),
-          browser ("User/Vocal Glue", {}, -1, false),
-          browser ("Factory/Default", {}, -1, true) });
-    sheet.addRow ("folders folded, a row under the mouse",
-        { browser ("Bass/Pick Attack", allButBass, 3, false),
-          browser ("User/Crunchy Keys", allButBass, 11, false),
-          browser ("Bass/Pick Attack", allFolders, 10, true) });
+    sheet.addRow ("opened: the current preset scrolled into view",
+        { browser ("Mix Bus/Gentle Bus Colour", {}, -1, false, false),
+          browser ("User/Vocal Glue", {}, -1, false, false),
+          browser ("Factory/Default", {}, -1, false, true) });
+    sheet.addRow ("folders folded, a row under the mouse; scrolled to the actions",
+        { browser ("Bass/Pick Attack", allButBass, 3, false, false),
+          browser ("User/Crunchy Keys", allFolders, 8, true, false),
+          browser ("Bass/Pick Attack", allFolders, 8, true, true) });
     const auto ok = writeSheet (sheet, folder, "preset_browser");
 
     scenes.clear();
