@@ -20,22 +20,19 @@ constexpr juce::uint32 separatorColour = 0xFF000000;
 
 // A lighter glass than the dialogs' card, so that the browser reads as part
 // of the grey preset bar it hangs from. Every colour derives from FF4C4C4C.
-ShadowPanelStyle makeBrowserCardStyle()
-{
-    ShadowPanelStyle style;
-    style.shadow1 = { 0x4C000000, 36, 5.0f, 10.0f };
-    style.shadow2 = { 0x246E6E6E, 24, 2.0f, 2.0f };
-    style.fillTopColour = 0xE6646464;
-    style.fillBottomColour = 0xD63D3D3D;
-    style.outlineColour = 0x2EFFFFFF;
-    style.highlightColour = 0x08FFFFFF;
-    style.shadeColour = 0x2E000000;
-    style.cornerRadius = 12.0f;
-    style.lineWidth = 1.0f;
-    return style;
-}
+const ShadowPanelStyle browserCardStyle {
+    .shadow1 = { 0x4C000000, 36, 5.0f, 10.0f },
+    .shadow2 = { 0x246E6E6E, 24, 2.0f, 2.0f },
+    .fillTopColour = 0xE6646464,
+    .fillBottomColour = 0xD63D3D3D,
+    .outlineColour = 0x2EFFFFFF,
+    .highlightColour = 0x08FFFFFF,
+    .shadeColour = 0x2E000000,
+    .cornerRadius = 12.0f,
+    .lineWidth = 1.0f,
+};
 
-const juce::PathStrokeType iconStroke (float width)
+juce::PathStrokeType iconStroke (float width)
 {
     return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 }
@@ -331,7 +328,7 @@ int PresetCalloutContent::getNumRows()
 
 void PresetCalloutContent::paint (juce::Graphics& g)
 {
-    paintShadowPanel (g, makeBrowserCardStyle(), getLocalBounds().toFloat());
+    paintShadowPanel (g, browserCardStyle, getLocalBounds().toFloat());
 }
 
 void PresetCalloutContent::resized()

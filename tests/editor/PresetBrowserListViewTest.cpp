@@ -5,6 +5,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/SamplePresetList.h"
+#include "ui/foundation/TransparentCalloutLaf_Global.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,11 @@ struct PresetBrowserFixture : public ::testing::Test
 
     // Opens the browser as the editor does: rows from the scanned list, then
     // the width of the preset bar.
-    PresetCalloutContent& open (const juce::String& activeKey, bool canDelete = true)
+    PresetCalloutContent& open (const juce::String& activeKey, bool canDelete = true,
+                                const std::vector<PresetEntry>& presets = testenv::samplePresetList())
     {
         content = std::make_unique<PresetCalloutContent> (
-            buildPresetRows (testenv::samplePresetList(), activeKey), canDelete, &folderStates,
+            buildPresetRows (presets, activeKey), canDelete, &folderStates,
             [this] { calls.add ("dismiss"); },
             [this] (const juce::String& key) { calls.add ("load " + key); },
             [this] { calls.add ("save"); },
@@ -135,6 +137,33 @@ TEST_F (PresetBrowserFixture, FoldingHidesPresetsBringsTheHeaderToTheTopAndOutli
     click (rowIndex ("Guitars"));
     EXPECT_TRUE (folderStates.at ("Guitars"));
     EXPECT_EQ (content->getVisibleRows().size(), (size_t) (9 + 3 + guitarPresets));
+}
+
+TEST_F (PresetBrowserFixture, FoldingResizesTheCallOutBoxAndKeepsItUnderThePresetBar)
+{
+    juce::Component editor;
+    editor.setBounds (0, 0, 752, 384);
+    open ("", true, { { "Bass/A", "Bass/A", true }, { "Bass/B", "Bass/B", true }, { "Bass/C", "Bass/C", true } });
+    content->anchorX = 172;
+    content->anchorY = 55;
+    ASSERT_EQ (content->getHeight(), 7 * presetRowHeight + 8);
+
+    TransparentCalloutLaf_Global look;
+    juce::CallOutBox box (*content, { 172, 55, browserWidth, 1 }, &editor);
+    box.setLookAndFeel (&look);
+    box.setArrowSize (0.0f);
+    box.setSize (browserWidth, content->getHeight());
+    box.setTopLeftPosition (172, 55);
+
+    click (rowIndex ("Bass"));
+
+    const juce::Rectangle<int> folded (172, 55, browserWidth, 4 * presetRowHeight + 8);
+    EXPECT_EQ (content->getBounds(), folded.withPosition (0, 0));
+    EXPECT_EQ (box.getBounds(), folded);
+    testenv::pumpMessages (20); // the box is pinned again a moment later
+    EXPECT_EQ (box.getBounds(), folded);
+
+    box.setLookAndFeel (nullptr);
 }
 
 TEST_F (PresetBrowserFixture, FewRowsGiveASmallCard)
