@@ -196,20 +196,13 @@ void HoverListBox::resized()
 
 //==============================================================================
 PresetCalloutContent::PresetCalloutContent (std::vector<PresetRow> rows,
-                                            bool canDeleteCurrent,
-                                            FolderExpandedStates* states,
-                                            std::function<void()> dismiss,
-                                            std::function<void (const juce::String&)> loadPreset,
-                                            std::function<void()> savePreset,
-                                            std::function<void()> deleteCurrent)
-    : allRows (std::move (rows)),
-      folderStates (states),
-      onDismiss (std::move (dismiss)),
-      onLoadPreset (std::move (loadPreset)),
-      onSavePreset (std::move (savePreset)),
-      onDeleteCurrent (std::move (deleteCurrent)),
-      canDelete (canDeleteCurrent),
-      listBox ("PresetList", this)
+    bool canDeleteCurrent,
+    FolderExpandedStates* states,
+    std::function<void()> dismiss,
+    std::function<void (const juce::String&)> loadPreset,
+    std::function<void()> savePreset,
+    std::function<void()> deleteCurrent)
+    : allRows (std::move (rows)), folderStates (states), onDismiss (std::move (dismiss)), onLoadPreset (std::move (loadPreset)), onSavePreset (std::move (savePreset)), onDeleteCurrent (std::move (deleteCurrent)), canDelete (canDeleteCurrent), listBox ("PresetList", this)
 {
     setOpaque (false);
     addAndMakeVisible (listBox);
@@ -287,10 +280,9 @@ void PresetCalloutContent::applyHeightToMatchRows()
             box->setTopLeftPosition (x, y);
 
         juce::Timer::callAfterDelay (1, [safeBox, x, y]
-        {
+            {
             if (safeBox != nullptr && x >= 0 && y >= 0)
-                safeBox->setTopLeftPosition (x, y);
-        });
+                safeBox->setTopLeftPosition (x, y); });
     }
     else if (getWidth() != width || getHeight() != height)
     {
@@ -478,7 +470,7 @@ void PresetCalloutContent::listBoxItemClicked (int row, const juce::MouseEvent&)
         case PresetRowKind::folderHeader:
         {
             const auto name = folderNameOf (clicked);
-            folderMap()[name] = ! isFolderExpanded (clicked);
+            folderMap()[name] = !isFolderExpanded (clicked);
             lastToggledFolder = name;
             applyHeightToMatchRows();
             listBox.deselectAllRows();
@@ -493,10 +485,9 @@ void PresetCalloutContent::listBoxItemClicked (int row, const juce::MouseEvent&)
         {
             listBox.selectRow (row, true, true);
             runAction ([load = onLoadPreset, key = clicked.key]
-            {
+                {
                 if (load)
-                    load (key);
-            });
+                    load (key); });
             break;
         }
 

@@ -46,8 +46,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HoverListBox)
 };
 
-class PresetCalloutContent : public juce::Component,
-                             public juce::ListBoxModel
+class PresetCalloutContent : public juce::Component, public juce::ListBoxModel
 {
 public:
     // rows: as built by buildPresetRows. canDelete: the active preset is not
@@ -59,12 +58,12 @@ public:
     //   onDeleteCurrent the Delete Current Preset command (only while canDelete)
     // An action may delete this card; nothing of it is touched afterwards.
     PresetCalloutContent (std::vector<PresetRow> rows,
-                          bool canDelete,
-                          FolderExpandedStates* folderStates,
-                          std::function<void()> onDismiss,
-                          std::function<void (const juce::String& key)> onLoadPreset,
-                          std::function<void()> onSavePreset,
-                          std::function<void()> onDeleteCurrent);
+        bool canDelete,
+        FolderExpandedStates* folderStates,
+        std::function<void()> onDismiss,
+        std::function<void (const juce::String& key)> onLoadPreset,
+        std::function<void()> onSavePreset,
+        std::function<void()> onDeleteCurrent);
     ~PresetCalloutContent() override;
 
     // Recomputes the visible rows and sizes the card, and the call-out box

@@ -68,7 +68,7 @@ std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries,
     {
         const auto isFactory = folder.equalsIgnoreCase ("Factory");
         std::sort (group.begin(), group.end(), [isFactory] (const PresetEntry& a, const PresetEntry& b)
-                   { return compareFactoryPresetEntries (isFactory, a, b); });
+            { return compareFactoryPresetEntries (isFactory, a, b); });
         folders.push_back (folder);
     }
 
@@ -77,7 +77,7 @@ std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries,
 
     std::sort (folders.begin(), folders.end(), compareLowerCaseNatural);
     const auto factory = std::find_if (folders.begin(), folders.end(), [] (const juce::String& f)
-                                       { return f.equalsIgnoreCase ("Factory"); });
+        { return f.equalsIgnoreCase ("Factory"); });
     if (factory != folders.end())
         std::rotate (folders.begin(), factory, factory + 1);
 
@@ -90,12 +90,12 @@ std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries,
             leaves.addIfNotAlreadyThere (leafOf (entry.key), true);
 
         loose.erase (std::remove_if (loose.begin(), loose.end(), [&leaves] (const PresetEntry& entry)
-                                     { return hasFactoryLeafName (leaves, entry.key); }),
-                     loose.end());
+                         { return hasFactoryLeafName (leaves, entry.key); }),
+            loose.end());
     }
 
     std::sort (loose.begin(), loose.end(), [] (const PresetEntry& a, const PresetEntry& b)
-               { return compareLowerCaseNatural (a.key, b.key); });
+        { return compareLowerCaseNatural (a.key, b.key); });
 
     std::vector<PresetRow> rows;
     rows.reserve (256);
@@ -107,7 +107,7 @@ std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries,
             rows.push_back (makePresetRow (entry, activeKey));
     }
 
-    if (! loose.empty())
+    if (!loose.empty())
     {
         appendFolderHeaderRow (rows, "User");
         for (const auto& entry : loose)
@@ -118,6 +118,11 @@ std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries,
     rows.push_back ({ PresetRowKind::saveAction, {}, {}, false });
     rows.push_back ({ PresetRowKind::deleteAction, {}, {}, false });
     return rows;
+}
+
+bool canDeleteCurrentPreset (const juce::String& activeKey)
+{
+    return !isReadOnlyPresetKey (activeKey);
 }
 
 juce::String folderNameOf (const PresetRow& header)
@@ -148,7 +153,7 @@ std::vector<PresetRow> visiblePresetRows (const std::vector<PresetRow>& rows, co
     {
         if (row.kind == PresetRowKind::folderHeader)
             show = isFolderExpanded (states, row);
-        else if (row.kind == PresetRowKind::presetItem && ! show)
+        else if (row.kind == PresetRowKind::presetItem && !show)
             continue;
 
         visible.push_back (row);

@@ -23,8 +23,8 @@ enum class PresetRowKind : int
 struct PresetRow
 {
     PresetRowKind kind = PresetRowKind::presetItem;
-    juce::String key;    // header: the folder as written in the keys; preset: its key
-    juce::String label;  // header: the folder upper-cased; preset: its leaf name (or whole key when loose)
+    juce::String key;       // header: the folder as written in the keys; preset: its key
+    juce::String label;     // header: the folder upper-cased; preset: its leaf name (or whole key when loose)
     bool isCurrent = false; // a preset whose key is the active slot's, exactly
 };
 
@@ -55,6 +55,10 @@ bool compareFactoryPresetEntries (bool isFactoryFolder, const PresetEntry& a, co
 // header (without those that repeat a Factory preset's name), then the
 // separator and the two actions. An empty list gives a lone "Default".
 std::vector<PresetRow> buildPresetRows (const std::vector<PresetEntry>& entries, const juce::String& activeKey);
+
+// Whether the browser's Delete Current Preset may act: the active key names a
+// user preset (or none at all), letter case ignored.
+bool canDeleteCurrentPreset (const juce::String& activeKey);
 
 // The name under which a header's folder state is kept: its key, or its label
 // when the key is empty.

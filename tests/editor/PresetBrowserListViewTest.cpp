@@ -29,14 +29,18 @@ struct PresetBrowserFixture : public ::testing::Test
     // Opens the browser as the editor does: rows from the scanned list, then
     // the width of the preset bar.
     PresetCalloutContent& open (const juce::String& activeKey, bool canDelete = true,
-                                const std::vector<PresetEntry>& presets = testenv::samplePresetList())
+        const std::vector<PresetEntry>& presets = testenv::samplePresetList())
     {
         content = std::make_unique<PresetCalloutContent> (
             buildPresetRows (presets, activeKey), canDelete, &folderStates,
-            [this] { calls.add ("dismiss"); },
-            [this] (const juce::String& key) { calls.add ("load " + key); },
-            [this] { calls.add ("save"); },
-            [this] { calls.add ("delete"); });
+            [this]
+            { calls.add ("dismiss"); },
+            [this] (const juce::String& key)
+            { calls.add ("load " + key); },
+            [this]
+            { calls.add ("save"); },
+            [this]
+            { calls.add ("delete"); });
         content->anchorWidth = browserWidth;
         content->setSize (browserWidth, content->getHeight());
         return *content;
@@ -169,7 +173,7 @@ TEST_F (PresetBrowserFixture, FoldingResizesTheCallOutBoxAndKeepsItUnderThePrese
 TEST_F (PresetBrowserFixture, FewRowsGiveASmallCard)
 {
     content = std::make_unique<PresetCalloutContent> (buildPresetRows ({}, "Default"), false, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr);
+        nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ (content->getHeight(), 5 * presetRowHeight + 8);
 
     click (0); // folds the lone USER folder, in the card's own map
@@ -187,15 +191,25 @@ TEST_F (PresetBrowserFixture, EachRowHandsItsClickToItsAction)
     };
 
     const Case cases[] = {
-        { "a preset loads, then the browser closes", true, [] (auto& f) { return f.rowIndex ("Bass/Pick Attack"); },
-          { "load Bass/Pick Attack", "dismiss" } },
-        { "Save Preset", true, [] (auto& f) { return f.rowIndexOf (PresetRowKind::saveAction); }, { "save", "dismiss" } },
-        { "Delete Current Preset", true, [] (auto& f) { return f.rowIndexOf (PresetRowKind::deleteAction); },
-          { "delete", "dismiss" } },
+        { "a preset loads, then the browser closes", true, [] (auto& f)
+            { return f.rowIndex ("Bass/Pick Attack"); },
+            { "load Bass/Pick Attack", "dismiss" } },
+        { "Save Preset", true, [] (auto& f)
+            { return f.rowIndexOf (PresetRowKind::saveAction); },
+            { "save", "dismiss" } },
+        { "Delete Current Preset", true, [] (auto& f)
+            { return f.rowIndexOf (PresetRowKind::deleteAction); },
+            { "delete", "dismiss" } },
         { "a disabled Delete Current Preset only closes", false,
-          [] (auto& f) { return f.rowIndexOf (PresetRowKind::deleteAction); }, { "dismiss" } },
-        { "the separator does nothing", true, [] (auto& f) { return f.rowIndexOf (PresetRowKind::separator); }, {} },
-        { "a row past the end does nothing", true, [] (auto& f) { return (int) f.content->getVisibleRows().size(); }, {} },
+            [] (auto& f)
+            { return f.rowIndexOf (PresetRowKind::deleteAction); },
+            { "dismiss" } },
+        { "the separator does nothing", true, [] (auto& f)
+            { return f.rowIndexOf (PresetRowKind::separator); },
+            {} },
+        { "a row past the end does nothing", true, [] (auto& f)
+            { return (int) f.content->getVisibleRows().size(); },
+            {} },
     };
 
     for (const auto& c : cases)
@@ -213,8 +227,10 @@ TEST_F (PresetBrowserFixture, AnActionThatClosesTheBrowserGetsNoSecondCall)
     int dismissals = 0;
     content = std::make_unique<PresetCalloutContent> (
         buildPresetRows (testenv::samplePresetList(), ""), true, &folderStates,
-        [&] { ++dismissals; },
-        [this] (const juce::String&) { content.reset(); },
+        [&]
+        { ++dismissals; },
+        [this] (const juce::String&)
+        { content.reset(); },
         nullptr, nullptr);
     content->setSize (browserWidth, content->getHeight());
 
@@ -232,7 +248,7 @@ TEST_F (PresetBrowserFixture, DisabledDeleteRowReadsDark)
         content->getListBox().getViewport()->setViewPosition (0, 100000);
         const auto image = testenv::renderComponent (*content, juce::Colours::black);
         const auto top = content->getListBox().getRowPosition (rowIndexOf (PresetRowKind::deleteAction), true).getY()
-                         + presetBrowserMargin;
+            + presetBrowserMargin;
         int white = 0;
         for (int y = top; y < top + presetRowHeight; ++y)
             for (int x = 10; x < 200; ++x)
@@ -248,7 +264,7 @@ TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
 {
     const juce::MouseWheelDetails notches[] = {
         { 0.0f, -50.0f / 256.0f, false, false, false }, // one notch of a Linux mouse wheel
-        { 0.0f, -0.1f, false, true, false },             // a touchpad's smooth scroll
+        { 0.0f, -0.1f, false, true, false },            // a touchpad's smooth scroll
     };
 
     for (const auto& wheel : notches)
@@ -279,9 +295,11 @@ TEST_F (PresetBrowserFixture, WheelOverTheListBoxItselfStillScrolls)
     auto& list = content->getListBox();
 
     list.mouseWheelMove (testenv::makeMouseEvent (list, { (float) list.getWidth() - 4.0f, 20.0f }),
-                         { 0.0f, -50.0f / 256.0f, false, false, false });
+        { 0.0f, -50.0f / 256.0f, false, false, false });
 
-    EXPECT_TRUE (testenv::pumpMessagesUntil ([this] { return viewY() > 0; }, 1000));
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([this]
+        { return viewY() > 0; },
+        1000));
 }
 
 TEST_F (PresetBrowserFixture, HoverFollowsTheMouseOverTheRows)
@@ -289,7 +307,8 @@ TEST_F (PresetBrowserFixture, HoverFollowsTheMouseOverTheRows)
     open ("Factory/Default");
     auto& list = content->getListBox();
     int exits = 0;
-    list.onHoverExit = [&] { ++exits; };
+    list.onHoverExit = [&]
+    { ++exits; };
 
     auto* row = rowComponent (4);
     ASSERT_NE (row, nullptr);
@@ -327,7 +346,7 @@ TEST_F (PresetBrowserFixture, IncompleteInstallationNoticeSitsAboveTheList)
 
         EXPECT_EQ (content->getHeight(), 288); // the rows alone decide it
         EXPECT_EQ (notice.isVisible(), c.incomplete);
-        if (! c.incomplete)
+        if (!c.incomplete)
         {
             EXPECT_EQ (list, inner);
             continue;

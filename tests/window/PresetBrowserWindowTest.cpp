@@ -23,7 +23,7 @@ protected:
     testenv::TestWindow window { 760, 340 };
     FolderExpandedStates folders;
     WexDialog::PresetCalloutContent browser { buildPresetRows (testenv::samplePresetList(), "Factory/Default"), false,
-                                              &folders, nullptr, nullptr, nullptr, nullptr };
+        &folders, nullptr, nullptr, nullptr, nullptr };
     PlainRows plainRows;
     juce::ListBox plainList { "plain", &plainRows };
 
@@ -46,7 +46,8 @@ protected:
         window.moveTo (list, { 120, 3 * presetRowHeight + 10 });
         zelmoXButton (5, 1);
         zelmoXButton (5, 0);
-        window.waitUntil ([&] { return viewport.getViewPositionY() != before; });
+        window.waitUntil ([&]
+            { return viewport.getViewPositionY() != before; });
         window.settle();
         return viewport.getViewPositionY() - before;
     }

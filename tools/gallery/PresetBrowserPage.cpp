@@ -33,7 +33,7 @@ struct BrowserScene : public juce::Component
             folders[folder] = false;
 
         content = std::make_unique<WexDialog::PresetCalloutContent> (
-            buildPresetRows (testenv::samplePresetList(), activeKey), ! isReadOnlyPresetKey (activeKey), &folders,
+            buildPresetRows (testenv::samplePresetList(), activeKey), canDeleteCurrentPreset (activeKey), &folders,
             nullptr, nullptr, nullptr, nullptr);
         content->anchorX = margin;
         content->anchorY = margin;
@@ -77,7 +77,7 @@ bool presetBrowserPage (const juce::File& folder)
     };
 
     const juce::StringArray allButBass { "Factory", "Drums & Percussion", "Guitars", "Keys & Synths",
-                                         "Loops & Creative FX", "Mix Bus", "User", "Vocals" };
+        "Loops & Creative FX", "Mix Bus", "User", "Vocals" };
     const juce::StringArray allFolders = [&]
     {
         auto folders = allButBass;
@@ -90,12 +90,12 @@ bool presetBrowserPage (const juce::File& folder)
     sheet.columns = { "factory preset current (Delete disabled)", "user preset current", "with the update notice" };
     sheet.addRow ("opened: the current preset scrolled into view",
         { browser ("Mix Bus/Gentle Bus Colour", {}, -1, false, false),
-          browser ("User/Vocal Glue", {}, -1, false, false),
-          browser ("Factory/Default", {}, -1, false, true) });
+            browser ("User/Vocal Glue", {}, -1, false, false),
+            browser ("Factory/Default", {}, -1, false, true) });
     sheet.addRow ("folders folded, a row under the mouse; scrolled to the actions",
         { browser ("Bass/Pick Attack", allButBass, 3, false, false),
-          browser ("User/Crunchy Keys", allFolders, 8, true, false),
-          browser ("Bass/Pick Attack", allFolders, 8, true, true) });
+            browser ("User/Crunchy Keys", allFolders, 8, true, false),
+            browser ("Bass/Pick Attack", allFolders, 8, true, true) });
     const auto ok = writeSheet (sheet, folder, "preset_browser");
 
     scenes.clear();
