@@ -11,6 +11,7 @@ namespace
 {
 constexpr juce::uint32 menuHoverFill = 0xFF4C4C4C;
 constexpr juce::uint32 darkToggleFill = 0xFF2D2D2D;
+constexpr juce::uint32 offTextOnBar = 0xFF9A9A9A;
 
 void setMenuLook (BarButton& button)
 {
@@ -270,6 +271,11 @@ void ZelmoAudioProcessorEditor::applyButtonLooks()
     for (auto* button : { &previousPresetButton, &nextPresetButton, &slotAButton, &slotBButton, &bypassButton })
         button->setButtonFont (makeMediumFont (18.0f));
     infoToggleButton.setButtonFont (makeMediumFont (23.0f));
+
+    // The menu look's dark text is unreadable on the bar's own fill; these
+    // buttons show "off" in a grey that still reads.
+    for (auto* button : { &slotAButton, &slotBButton, &infoToggleButton, &bypassButton })
+        button->getProperties().set ("offTextARGB", (int) offTextOnBar);
 
     for (auto* button : { &clipModeButton, &polarityButton, &filterPositionButton, &attitudeVariantButton,
                           &manualButton, &websiteButton, &shortcutsButton })

@@ -151,6 +151,7 @@ TEST_F (Sync, VariantButtonFollowsTheProcessor)
 TEST_F (Sync, MeterMovesWithAudioAndRestsInSilence)
 {
     constexpr int blockSize = 256;
+    processor->setPlayConfigDetails (2, 2, 48000.0, blockSize);
     processor->prepareToPlay (48000.0, blockSize);
     const auto tone = signals::sine (2, blockSize, 48000.0, 1000.0, 0.9f);
     const auto quiet = signals::silence (2, blockSize);

@@ -158,7 +158,9 @@ TEST_F (ShortcutSetting, AFolderThatCannotBeMadeStillChangesTheOpenEditors)
     const auto hadFolder = folder.isDirectory();
     const auto moved = folder.getSiblingFile ("wexAudio-moved");
     if (hadFolder)
+    {
         ASSERT_TRUE (folder.moveFileTo (moved));
+    }
     ASSERT_TRUE (folder.replaceWithText ("not a folder"));
 
     auto first = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
