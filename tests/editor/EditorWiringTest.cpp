@@ -157,15 +157,45 @@ TEST_F (Wiring, BypassButtonDrivesBypass)
     EXPECT_FALSE (editor->bypassButton.getToggleState());
 }
 
+} // namespace
+
+namespace
+{
+int countAutomationTags (juce::Component& c)
+{
+    int n = c.getProperties().contains ("wexAaxAutomationParameter") ? 1 : 0;
+    for (auto* child : c.getChildren())
+        n += countAutomationTags (*child);
+    return n;
+}
+
+TEST (WiringUnderAax, TwelveBoundControlsCarryTheirParameterIndexes)
+{
+    testenv::ScopedDataHome home;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
+    ZelmoAudioProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ZelmoAudioProcessorEditor editor (processor);
+
+    const std::pair<juce::Component*, const char*> bound[] = {
+        { &editor.slamKnob, ParameterIds::slam }, { &editor.attitudeKnob, ParameterIds::attitude },
+        { &editor.sculptKnob, ParameterIds::sculpt }, { &editor.mixKnob, ParameterIds::mix },
+        { &editor.outputKnob, ParameterIds::outputGain }, { &editor.lowCutKnob, ParameterIds::outLowCutFreq },
+        { &editor.highCutKnob, ParameterIds::outHighCutFreq }, { &editor.clipModeButton, ParameterIds::clipMode },
+        { &editor.filterPositionButton, ParameterIds::filterPosition }, { &editor.polarityButton, ParameterIds::wetPolarity },
+        { &editor.delayControl, ParameterIds::msDelayForPhase }, { &editor.bypassButton, ParameterIds::bypassOn },
+    };
+    for (const auto& [control, id] : bound)
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ ((int) control->getProperties()["wexAaxAutomationParameter"],
+                   processor.parameters.getParameter (id)->getParameterIndex());
+    }
+    EXPECT_EQ (countAutomationTags (editor), 12);
+}
+
 TEST_F (Wiring, NoControlCarriesAnAutomationTagOutsideAax)
 {
-    std::function<int (juce::Component&)> countTags = [&] (juce::Component& c)
-    {
-        int n = c.getProperties().contains ("wexAaxAutomationParameter") ? 1 : 0;
-        for (auto* child : c.getChildren())
-            n += countTags (*child);
-        return n;
-    };
-    EXPECT_EQ (countTags (*editor), 0);
+    EXPECT_EQ (countAutomationTags (*editor), 0);
 }
 } // namespace
