@@ -1,4 +1,5 @@
 #include "engine/ZelmoAudioProcessor.h"
+#include "editor/ZelmoAudioProcessorEditor.h"
 #include "engine/ParameterLayout.h"
 #include "state/PresetStore.h"
 
@@ -146,7 +147,7 @@ bool ZelmoAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* ZelmoAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZelmoAudioProcessorEditor (*this);
 }
 
 bool ZelmoAudioProcessor::hasEditor() const { return true; }

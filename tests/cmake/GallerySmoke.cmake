@@ -7,4 +7,7 @@ target_link_libraries (zelmo_gallery_smoke PRIVATE zelmo_core)
 
 add_test (NAME Gallery.RendersEveryPage
           COMMAND zelmo_gallery_smoke "${CMAKE_CURRENT_BINARY_DIR}/gallery-smoke")
-set_tests_properties (Gallery.RendersEveryPage PROPERTIES LABELS unit FAIL_REGULAR_EXPRESSION "FAILED|Assertion failure")
+# The face page builds a processor, which installs its factory presets into
+# the home folder: a home of the build's own.
+set_tests_properties (Gallery.RendersEveryPage PROPERTIES LABELS unit FAIL_REGULAR_EXPRESSION "FAILED|Assertion failure"
+                      ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/gallery-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gallery-home/.config")

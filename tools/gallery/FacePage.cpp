@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
-#include "EditorMock.h"
+#include "editor/ZelmoAudioProcessorEditor.h"
+#include "engine/ZelmoAudioProcessor.h"
 
 #include "BinaryData.h"
 
@@ -44,6 +45,8 @@ bool artworkPage (const juce::File& folder)
     return writeSheet (sheet, folder, "artwork_knobs");
 }
 
+// The real editor over a processor (no audio device), in the states a
+// producer sees.
 bool facePage (const juce::File& folder)
 {
     const auto face = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
@@ -52,36 +55,107 @@ bool facePage (const juce::File& folder)
         { g.drawImageTransformed (face, juce::AffineTransform::scale (0.5f)); },
         folder, "face_background");
 
+    auto press = [] (juce::Component& c)
+    {
+        const auto centre = c.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        c.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+            &c, &c, now, centre, now, 1, false));
+    };
+
     struct Variant
     {
         const char* name;
-        std::function<void (EditorMock&)> setUp;
+        std::function<void (ZelmoAudioProcessor&)> beforeEditor;
+        std::function<void (ZelmoAudioProcessorEditor&)> setUp;
+    };
+    auto setReal = [] (ZelmoAudioProcessor& p, const char* id, float value)
+    {
+        auto* parameter = p.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     };
     const Variant variants[] = {
-        { "face_editor", [] (EditorMock&) {} },
-        { "face_editor_values", [] (EditorMock& m)
-            { m.setShowValues (true); } },
-        { "face_editor_plus_panel", [] (EditorMock& m)
-            { m.showInfoPanel (true); } },
-        { "face_editor_menu_panel", [] (EditorMock& m)
-            { m.showMenuPanel (true); m.setOpenerHover (1.0f); } },
-        { "face_editor_bypassed", [] (EditorMock& m)
-            { m.setBypassDim (0.8f); } },
-        { "face_editor_preset_flash", [] (EditorMock& m)
+        { "face_editor", {}, {} },
+        { "face_editor_values", {}, [&] (ZelmoAudioProcessorEditor& e)
             {
-                m.getPresetFlash().startFlash (50, 300, 0.4f, 1, 0, 0.0f);
+                for (auto* knob : { &e.slamKnob, &e.attitudeKnob, &e.sculptKnob, &e.mixKnob })
+                    press (*knob);
+            } },
+        { "face_editor_plus_panel", [&] (ZelmoAudioProcessor& p)
+            { setReal (p, ParameterIds::outLowCutFreq, 0.0f); },
+            [&] (ZelmoAudioProcessorEditor& e)
+            {
+                e.infoToggleButton.setToggleState (true, juce::dontSendNotification);
+                e.infoPanel.setVisible (true);
+                e.restoreOverlayZOrder();
+                for (auto* knob : { &e.lowCutKnob, &e.outputKnob, &e.highCutKnob })
+                    press (*knob);
+            } },
+        { "face_editor_plus_panel_aggro", [&] (ZelmoAudioProcessor& p)
+            {
+                setReal (p, ParameterIds::clipMode, 2.0f);
+                setReal (p, ParameterIds::wetPolarity, 1.0f);
+                setReal (p, ParameterIds::filterPosition, 0.0f);
+            },
+            [&] (ZelmoAudioProcessorEditor& e)
+            {
+                e.infoPanel.setVisible (true);
+                e.restoreOverlayZOrder();
+            } },
+        { "face_editor_plus_panel_off", [&] (ZelmoAudioProcessor& p)
+            { setReal (p, ParameterIds::clipMode, 0.0f); },
+            [&] (ZelmoAudioProcessorEditor& e)
+            {
+                e.infoPanel.setVisible (true);
+                e.restoreOverlayZOrder();
+            } },
+        { "face_editor_trafo_panel", [] (ZelmoAudioProcessor& p)
+            { p.attitudeMode.store (false); },
+            [&] (ZelmoAudioProcessorEditor& e)
+            {
+                e.trafoPanel.setVisible (true);
+                e.restoreOverlayZOrder();
+                press (e.trafoKnob);
+            } },
+        { "face_editor_menu_panel", {}, [] (ZelmoAudioProcessorEditor& e)
+            {
+                e.menuPanel.setVisible (true);
+                e.menuPanelOpener.hoverLevel = 1.0f;
+                e.restoreOverlayZOrder();
+            } },
+        { "face_editor_menu_panel_shortcuts_off", [] (ZelmoAudioProcessor& p)
+            { p.uiShortcutsFlags.store (0); },
+            [] (ZelmoAudioProcessorEditor& e)
+            {
+                e.menuPanel.setVisible (true);
+                e.restoreOverlayZOrder();
+            } },
+        { "face_editor_slot_b", [] (ZelmoAudioProcessor& p)
+            { p.switchToStateB(); }, {} },
+        { "face_editor_bypassed", [&] (ZelmoAudioProcessor& p)
+            { setReal (p, ParameterIds::bypassOn, 1.0f); }, {} },
+        { "face_editor_preset_flash", {}, [] (ZelmoAudioProcessorEditor& e)
+            {
+                e.flashPresetName();
                 for (int i = 0; i < 3; ++i)
-                    m.getPresetFlash().timerCallback();
+                    e.presetFlashOverlay.timerCallback();
             } },
     };
 
     for (const auto& v : variants)
     {
-        EditorMock mock;
-        v.setUp (mock);
+        ZelmoAudioProcessor processor;
+        if (v.beforeEditor)
+            v.beforeEditor (processor);
+        ZelmoAudioProcessorEditor editor (processor);
+        if (v.setUp)
+            v.setUp (editor);
+
         ok = writeImage (
                  752, 384, [&] (juce::Graphics& g)
-                 { mock.paintEntireComponent (g, false); },
+                 { editor.paintEntireComponent (g, false); },
                  folder, v.name)
             && ok;
     }

@@ -10,6 +10,9 @@ const juce::Identifier pedalStyleProperty ("pedalStyle");
 const juce::Identifier presetDisplayProperty ("isPresetDisplay");
 const juce::Identifier hoverColourProperty ("hoverARGB");
 const juce::Identifier hoverTextColourProperty ("hoverTextARGB");
+// The menu look's text while off, in place of the dark text: buttons that sit
+// on the dark top bar must stay readable when they are off.
+const juce::Identifier offTextColourProperty ("offTextARGB");
 const juce::Identifier menuHoverLockProperty ("menuHoverLock");
 
 // Perceived brightness (the HSP model): above 0.65 a pedal fill is light and
@@ -292,7 +295,8 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
         else
         {
             fill = juce::Colour (menuFillColour).interpolatedWith (juce::Colour (menuHoverColour), level01);
-            textColour = juce::Colour ((getToggleState() || lightText || alwaysLightText) ? lightTextColour : darkTextColour);
+            const auto offText = (juce::uint32) (int) getProperties().getWithDefault (offTextColourProperty, (int) darkTextColour);
+            textColour = juce::Colour ((getToggleState() || lightText || alwaysLightText) ? lightTextColour : offText);
         }
     }
     else

@@ -17,6 +17,7 @@
 //   "hoverARGB"      toggle look: hover blend on, towards this colour
 //   "hoverTextARGB"  toggle look: text blends towards this colour on hover
 //   "menuHoverLock"  leaving keeps the highlight lit (a pop-up is open from it)
+//   "offTextARGB"    menu look: text while off (default the dark text)
 // Message thread only.
 class BarButton : public juce::Button, private juce::Timer
 {

@@ -51,6 +51,13 @@ juce::Font makeMediumFont17()
     return makeFont (montserratFamily(), 17.0f, juce::Font::plain, getMontserratMediumTypeface());
 }
 
+// JUCE 7 fonts have no fallback switch of their own, so this is the embedded
+// Medium face at 17 under the name the editor uses for the preset label.
+juce::Font applyMontserratFont()
+{
+    return makeMediumFont17();
+}
+
 juce::Font makeMediumFont (float height)
 {
     preloadTypefaces();

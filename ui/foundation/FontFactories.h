@@ -17,6 +17,7 @@
 juce::Font makeLightFont16();             // Montserrat Light, 16
 juce::Font makeBoldFont18();              // Montserrat Bold, 18
 juce::Font makeMediumFont17();            // Montserrat Medium, 17
+juce::Font applyMontserratFont();         // the preset name's font: Montserrat Medium, 17
 juce::Font makeMediumFont (float height); // Montserrat Medium
 juce::Font makeBoldFont (float height);   // Montserrat Bold
 juce::Font makeJostFont (float height);   // Jost Black

@@ -1,0 +1,120 @@
+#include "editor/ZelmoAudioProcessorEditor.h"
+
+namespace
+{
+void raiseWithFocus (juce::Component& host, juce::Rectangle<int> area)
+{
+    host.setBounds (area);
+    host.toFront (true);
+    host.grabKeyboardFocus();
+}
+
+bool calloutIsShowing (const juce::Component::SafePointer<juce::CallOutBox>& box)
+{
+    return box != nullptr && box->isShowing();
+}
+} // namespace
+
+void ZelmoAudioProcessorEditor::pushDialogHost (juce::Component* host)
+{
+    dialogHosts.erase (std::remove_if (dialogHosts.begin(), dialogHosts.end(), [] (const auto& h)
+                                       { return h.get() == nullptr; }),
+                       dialogHosts.end());
+    dialogHosts.emplace_back (host);
+    topDialogHost = host;
+    dialogHostCount = (int) dialogHosts.size();
+
+    if (auto* top = topDialogHost.get())
+        raiseWithFocus (*top, getLocalBounds());
+}
+
+void ZelmoAudioProcessorEditor::removeDialogHost (juce::Component* host)
+{
+    dialogHosts.erase (std::remove_if (dialogHosts.begin(), dialogHosts.end(), [host] (const auto& h)
+                                       { return h.get() == nullptr || h.get() == host; }),
+                       dialogHosts.end());
+    topDialogHost = dialogHosts.empty() ? nullptr : dialogHosts.back().get();
+    dialogHostCount = (int) dialogHosts.size();
+
+    if (auto* top = topDialogHost.get())
+        raiseWithFocus (*top, getLocalBounds());
+}
+
+void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
+{
+    const auto dialogOpen = dialogHostCount >= 1;
+
+    if (dialogOpen)
+    {
+        // A hidden overlay's fade-out only stops its timer and clears its alpha.
+        bypassOverlay.setVisible (false);
+        bypassOverlay.startFadeOut (0, 2);
+    }
+
+    if (bypassOverlay.isVisible())
+        bypassOverlay.toFront (false);
+
+    menuPanelOpener.toFront (false);
+
+    if (infoPanel.isVisible())
+        infoPanel.toFront (false);
+    if (trafoPanel.isVisible())
+        trafoPanel.toFront (false);
+
+    if (calloutIsShowing (presetCallout))
+        presetCallout->toFront (true);
+    if (calloutIsShowing (stateMenuCallout))
+        stateMenuCallout->toFront (true);
+
+    if (menuPanelClickAway.isVisible())
+        menuPanelClickAway.toFront (false);
+
+    if (menuPanel.isVisible())
+    {
+        menuPanel.toFront (false);
+        if (menuPanelClickAway.isVisible())
+            menuPanelClickAway.toBehind (&menuPanel);
+    }
+
+    if (dialogOpen)
+        if (auto* top = topDialogHost.get())
+            top->toFront (true);
+}
+
+void ZelmoAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
+{
+    if (isClosing.load() || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
+        return;
+
+    juce::Component::SafePointer<ZelmoAudioProcessorEditor> self (this);
+    juce::Timer::callAfterDelay (1, [self]
+    {
+        if (self != nullptr)
+            self->releaseMenuHoverLocks();
+    });
+}
+
+void ZelmoAudioProcessorEditor::componentBeingDeleted (juce::Component& component)
+{
+    if (isClosing.load())
+        return;
+
+    if (presetCallout != nullptr && presetCallout.getComponent() == &component)
+        presetCallout = nullptr;
+    if (stateMenuCallout != nullptr && stateMenuCallout.getComponent() == &component)
+        stateMenuCallout = nullptr;
+
+    releaseMenuHoverLocks();
+}
+
+juce::Rectangle<int> ZelmoAudioProcessorEditor::getResizeOcclusionArea()
+{
+    if (infoPanel.isVisible() || animator.isAnimating (&infoPanel))
+        return infoPanel.getBounds();
+    return {};
+}
+
+wexRescale::ResizeButtonAppearance ZelmoAudioProcessorEditor::getResizeButtonAppearance()
+{
+    return { 1.0f, 0 };
+}

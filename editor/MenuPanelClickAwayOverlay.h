@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// A transparent layer over the whole editor while the menu panel is open: a
+// click anywhere outside the panel closes it.
+class MenuPanelClickAwayOverlay : public juce::Component
+{
+public:
+    MenuPanelClickAwayOverlay() = default;
+    ~MenuPanelClickAwayOverlay() override = default;
+
+    void mouseDown (const juce::MouseEvent&) override
+    {
+        if (onClick)
+            onClick();
+    }
+
+    void paint (juce::Graphics&) override {}
+
+    std::function<void()> onClick;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuPanelClickAwayOverlay)
+};

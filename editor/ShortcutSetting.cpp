@@ -1,0 +1,131 @@
+#include "editor/ShortcutSetting.h"
+
+#include "editor/ZelmoAudioProcessorEditor.h"
+#include "engine/ZelmoAudioProcessor.h"
+
+namespace wexUiShortcuts
+{
+namespace
+{
+std::atomic<bool> listBuilt { false };
+constexpr const char* productName = "ZELMO";
+} // namespace
+
+SubscriptionList& subscriptions()
+{
+    static SubscriptionList list;
+    listBuilt.store (true);
+    return list;
+}
+
+bool subscriptionsBuilt() { return listBuilt.load(); }
+
+Subscription::~Subscription()
+{
+    leave();
+}
+
+void Subscription::leave()
+{
+    if (flags == nullptr)
+        return;
+
+    subscriptions().remove (this);
+    flags = nullptr;
+    callback = nullptr;
+}
+
+std::optional<bool> readSettingFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return std::nullopt;
+
+    char bytes[3] {};
+    if (in.read (bytes, 3) != 2 || bytes[1] != '\n' || (bytes[0] != '0' && bytes[0] != '1'))
+        return std::nullopt;
+
+    return bytes[0] == '1';
+}
+
+bool writeSettingFile (const juce::File& file, bool enabled)
+{
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile(), 16384);
+        if (! out.openedOk() || ! out.write (enabled ? "1\n" : "0\n", 2))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
+}
+} // namespace wexUiShortcuts
+
+juce::File ZelmoAudioProcessorEditor::getShortcutsPrefsFile (const juce::String& productName)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Rescale-" + productName + "-Shortcuts";
+    options.filenameSuffix = "pref";
+    options.folderName = "wexAudio";
+    options.osxLibrarySubFolder = "Application Support";
+    return options.getDefaultFile();
+}
+
+void ZelmoAudioProcessorEditor::setUiShortcutsEnabled (ZelmoAudioProcessor& processor, bool enabled)
+{
+    const juce::String name (wexUiShortcuts::productName);
+    const auto wrapper = processor.wrapperType;
+    const auto word = (enabled ? wexUiShortcuts::enabledBit : 0) | wexUiShortcuts::fromSettingBit;
+
+    processor.uiShortcutsFlags.store (word);
+
+    // A failed write is silent: the switch still changes in every open editor.
+    wexUiShortcuts::writeSettingFile (getShortcutsPrefsFile (name), enabled);
+
+    if (wrapper == juce::AudioProcessor::wrapperType_Standalone || ! wexUiShortcuts::subscriptionsBuilt())
+        return;
+
+    wexUiShortcuts::subscriptions().call ([&] (wexUiShortcuts::Subscription& s)
+    {
+        if (s.flags == nullptr || s.flags == &processor.uiShortcutsFlags || s.productName != name || s.wrapperType != wrapper)
+            return;
+
+        s.flags->store (word);
+        if (s.callback)
+            s.callback();
+    });
+}
+
+void ZelmoAudioProcessorEditor::readShortcutSettingFile()
+{
+    if (const auto enabled = wexUiShortcuts::readSettingFile (getShortcutsPrefsFile (wexUiShortcuts::productName)))
+        processorRef.uiShortcutsFlags.store ((*enabled ? wexUiShortcuts::enabledBit : 0) | wexUiShortcuts::fromSettingBit);
+}
+
+void ZelmoAudioProcessorEditor::subscribeToShortcutSetting()
+{
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    shortcutSubscription.flags = &processorRef.uiShortcutsFlags;
+    shortcutSubscription.productName = wexUiShortcuts::productName;
+    shortcutSubscription.wrapperType = processorRef.wrapperType;
+    shortcutSubscription.callback = [this]
+    { updateShortcutsButtonLook(); };
+    wexUiShortcuts::subscriptions().add (&shortcutSubscription);
+}
+
+void ZelmoAudioProcessorEditor::updateShortcutsButtonLook()
+{
+    const auto on = (processorRef.uiShortcutsFlags.load() & wexUiShortcuts::enabledBit) != 0;
+    shortcutsButton.setToggleState (on, juce::dontSendNotification);
+    shortcutsButton.setCustomColours (on ? 0xFFD368AC : 0xFF2D2D2D, 0xFFFFFFFF);
+    shortcutsButton.getProperties().set ("hoverARGB", (int) (on ? 0xFFDC91C2 : 0xFF4C4C4C));
+    shortcutsButton.repaint();
+}

@@ -1,0 +1,117 @@
+#include "tests/window/EditorDriver.h"
+
+#include "tests/support/MessagePump.h"
+#include "tests/window/XInput.h"
+
+namespace testenv
+{
+namespace
+{
+juce::MouseInputSource mouse()
+{
+    return juce::Desktop::getInstance().getMainMouseSource();
+}
+} // namespace
+
+EditorDriver::EditorDriver()
+    : processorInstance (std::make_unique<ZelmoAudioProcessor>())
+{
+    auto* made = dynamic_cast<ZelmoAudioProcessorEditor*> (processorInstance->createEditorIfNeeded());
+    jassert (made != nullptr);
+    editorInstance.reset (made);
+
+    windowInstance = std::make_unique<TestWindow> (made->getWidth(), made->getHeight());
+    windowInstance->addAndMakeVisible (*made);
+    made->setTopLeftPosition (0, 0);
+    windowInstance->settle();
+}
+
+EditorDriver::~EditorDriver()
+{
+    // As a plug-in wrapper does: the processor lets go of its editor first.
+    if (editorInstance != nullptr)
+        processorInstance->editorBeingDeleted (editorInstance.get());
+    editorInstance.reset();
+    windowInstance.reset();
+    processorInstance.reset();
+    pumpMessages (10);
+}
+
+juce::Point<int> EditorDriver::pointIn (juce::Component& target, std::optional<juce::Point<int>> local)
+{
+    return local.value_or (target.getLocalBounds().getCentre());
+}
+
+void EditorDriver::click (juce::Component& target, std::optional<juce::Point<int>> local)
+{
+    window().click (target, pointIn (target, local));
+}
+
+void EditorDriver::rightClick (juce::Component& target, std::optional<juce::Point<int>> local)
+{
+    window().moveTo (target, pointIn (target, local));
+    zelmoXButton (3, 1);
+    waitUntil ([]
+        { return mouse().isDragging(); });
+    zelmoXButton (3, 0);
+    waitUntil ([]
+        { return ! mouse().isDragging(); });
+    window().settle();
+}
+
+void EditorDriver::hover (juce::Component& target, std::optional<juce::Point<int>> local)
+{
+    // From outside the window, so that the server sends the window an enter
+    // event even when the pointer started inside it.
+    zelmoXMoveTo (0, 0);
+    waitUntil ([]
+        { return mouse().getScreenPosition().roundToInt() == juce::Point<int>(); });
+    window().moveTo (target, pointIn (target, local));
+}
+
+void EditorDriver::doubleClick (juce::Component& target, std::optional<juce::Point<int>> local)
+{
+    window().doubleClick (target, pointIn (target, local));
+}
+
+void EditorDriver::wheel (juce::Component& target, int notches)
+{
+    hover (target);
+    const auto button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        zelmoXButton (button, 1);
+        zelmoXButton (button, 0);
+    }
+    window().settle();
+}
+
+void EditorDriver::key (const char* keysymName)
+{
+    window().typeKey (keysymName);
+}
+
+void EditorDriver::type (const juce::String& text)
+{
+    window().typeText (text);
+}
+
+void EditorDriver::pump (int milliseconds)
+{
+    pumpMessages (milliseconds);
+}
+
+bool EditorDriver::waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    return pumpMessagesUntil (condition, timeoutMs);
+}
+
+bool EditorDriver::snapshot (const juce::File& file, float scale)
+{
+    const auto image = editor().createComponentSnapshot (editor().getLocalBounds(), true, scale);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+} // namespace testenv
