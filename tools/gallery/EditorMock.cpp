@@ -1,6 +1,7 @@
 #include "EditorMock.h"
 
 #include "Gallery.h"
+#include "engine/PluginVersion.h"
 
 #include "ui/foundation/FontFactories.h"
 
@@ -69,7 +70,7 @@ EditorMock::EditorMock()
         caption.setBounds (16 + 72 * i, 224, 64, 16);
     }
 
-    auto& version = make<juce::Label> (infoPanel, juce::String(), "ZELMO v1.0.2");
+    auto& version = make<juce::Label> (infoPanel, juce::String(), "ZELMO v" + juce::String (PluginVersion::versionString));
     version.setFont (makeBoldFont (16.0f));
     version.setColour (juce::Label::textColourId, juce::Colour (0xFF00A3EF));
     version.setJustificationType (juce::Justification::centred);
