@@ -468,3 +468,40 @@ TEST (HostStateDocument, RestoredMasksStayUntouchedByTheRestoreItself)
     EXPECT_TRUE (p.dirtyA.load());
 }
 } // namespace
+
+namespace
+{
+TEST (HostStateDocument, OnOffAndChoiceValuesReadExactStepsAfterARestore)
+{
+    // A host may write any raw value between the steps; after a restore it
+    // reads back exactly the step the state names, also when that step means
+    // what the raw value already meant.
+    struct Case { const char* id; float hostWrote; float stored; };
+    const Case cases[] = {
+        { "wetPolarity", 0.40f, 0.0f },
+        { "wetPolarity", 0.67f, 1.0f },
+        { "wetPolarity", 0.67f, 0.0f },
+        { "filterPosition", 0.30f, 0.0f },
+        { "clipMode", 0.80f, 2.0f },
+        { "bypassOn", 0.40f, 0.0f },
+        { "bypassOn", 0.67f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.hostWrote) + " -> " + juce::String (c.stored));
+        ZelmoAudioProcessor p;
+        auto* parameter = p.parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+
+        const auto isBypass = juce::String (c.id) == "bypassOn";
+        const auto slot = slotText (paramsXml (11.0f, 22.0f, isBypass ? juce::String() : "<PARAM id=\"" + juce::String (c.id) + "\" value=\"" + juce::String (c.stored) + "\"/>"));
+        const auto chunk = chunkFromXml (document (isBypass ? " globalBypassOn=\"" + juce::String ((int) c.stored) + "\"" : juce::String(),
+                                                   stateElement ("STATE_A", slot) + stateElement ("STATE_B", slot)));
+
+        parameter->setValueNotifyingHost (c.hostWrote);
+        restore (p, chunk);
+        EXPECT_EQ (parameter->getValue(), parameter->convertTo0to1 (c.stored));
+    }
+}
+} // namespace

@@ -90,6 +90,17 @@ TEST_F (PresetModelSave, SavedPresetIsWrittenAndLoaded)
     EXPECT_EQ (processor.parameters.getRawParameterValue ("slam")->load(), 5.0f);
 }
 
+TEST_F (PresetModelSave, LongNamesWhoseFileFitsAreSaved)
+{
+    // 58 four-byte characters: 232 bytes, 236 with the ending, within the
+    // file system's 255 bytes per name.
+    const auto name = juce::String::repeatedString (juce::String::charToString (0x1f600), 58);
+    EXPECT_EQ (model.savePresetWithName (name), SaveResult::saved);
+    EXPECT_TRUE (userFolder.getChildFile (name + ".wex").existsAsFile());
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_TRUE (temporaries().isEmpty());
+}
+
 TEST_F (PresetModelSave, MissingUserFolderIsCreated)
 {
     userFolder.deleteRecursively();
