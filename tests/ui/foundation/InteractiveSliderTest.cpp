@@ -378,4 +378,48 @@ TEST_F (InteractiveSliderTest, DestroyingWithoutAnOpenFieldLeavesTheKnobAlone)
     EXPECT_EQ (slider.getNumChildComponents(), 0);
 }
 
+TEST_F (InteractiveSliderTest, PaintsTheValueInItsValueFont)
+{
+    // The knob with its text, against the framework knob with the expected
+    // text drawn over it by hand: the same pixels.
+    struct Case
+    {
+        const char* knobType;
+        float height;
+        juce::Font font;
+    };
+    const Case cases[] = {
+        { "black", 26.0f, makeMediumFont (26.0f) },
+        { "white", 16.0f, makeMediumFont (16.0f) },
+        { "blue", 14.0f, makeJostFont (14.0f) },
+        { nullptr, 26.0f, makeJostFont (26.0f) },
+    };
+
+    usePercentKnob();
+    slider.setValue (0.42);
+    const juce::Point<float> p { 60.0f, 60.0f };
+    press (p);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knobType == nullptr ? "none" : c.knobType);
+        if (c.knobType == nullptr)
+            slider.getProperties().remove ("knob_type");
+        else
+            slider.getProperties().set ("knob_type", c.knobType);
+        slider.setValueFontHeight (c.height);
+
+        juce::Image expected (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+            slider.juce::Slider::paint (g);
+            g.setColour (juce::Colours::white);
+            g.setFont (c.font);
+            g.drawText ("42%", slider.getLocalBounds(), juce::Justification::centred, false);
+        }
+        EXPECT_TRUE (sameImage (render(), expected));
+    }
+    release (p, p);
+}
+
 } // namespace
