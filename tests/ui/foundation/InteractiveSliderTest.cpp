@@ -42,6 +42,15 @@ protected:
         slider.mouseUp (testenv::makeDragEvent (slider, p, down));
     }
 
+    // nullptr removes the property.
+    void setKnobType (const char* type)
+    {
+        if (type == nullptr)
+            slider.getProperties().remove ("knob_type");
+        else
+            slider.getProperties().set ("knob_type", type);
+    }
+
     void tick (juce::uint32 ms)
     {
         clock.advance (ms);
@@ -339,10 +348,7 @@ TEST_F (InteractiveSliderTest, ValueFontFollowsTheKnobType)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.knobType == nullptr ? "none" : c.knobType);
-        if (c.knobType == nullptr)
-            slider.getProperties().remove ("knob_type");
-        else
-            slider.getProperties().set ("knob_type", c.knobType);
+        setKnobType (c.knobType);
         const auto font = slider.getValueFont();
         EXPECT_EQ (font.getTypefaceName(), c.expected.getTypefaceName());
         EXPECT_EQ (font.getTypefacePtr().get(), c.expected.getTypefacePtr().get());
@@ -403,10 +409,7 @@ TEST_F (InteractiveSliderTest, PaintsTheValueInItsValueFont)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.knobType == nullptr ? "none" : c.knobType);
-        if (c.knobType == nullptr)
-            slider.getProperties().remove ("knob_type");
-        else
-            slider.getProperties().set ("knob_type", c.knobType);
+        setKnobType (c.knobType);
         slider.setValueFontHeight (c.height);
 
         juce::Image expected (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
