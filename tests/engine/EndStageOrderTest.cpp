@@ -81,7 +81,9 @@ TEST (EndStageOrder, MixBlendsTheFinishedWetPathWithTheUndelayedInput)
                 ASSERT_NEAR (half.getSample (c, i), 0.5f * input.getSample (c, i) + 0.5f * wet.getSample (c, i), 2.0e-6f) << c << ", " << i;
 
         if (delayMs == 0.0f)
+        {
             EXPECT_GT (signals::peak (half, 0), 1.2f) << "above the ceiling of " << OutputLimiter::ceiling;
+        }
     }
 }
 
