@@ -24,7 +24,8 @@ void presentHost (juce::Component& parent, EmbeddedDialogHost& host)
     parent.addChildComponent (host);
     host.setBounds (0, 0, parent.getWidth(), parent.getHeight());
     host.toFront (true);
-    host.grabKeyboardFocus();
+    if (host.isShowing())
+        host.grabKeyboardFocus();
 
     if (auto* registry = dynamic_cast<DialogHostRegistry*> (&parent))
         registry->pushDialogHost (&host);
@@ -92,7 +93,8 @@ void showPresetNameDialog (juce::Component* parent, const juce::String& title, c
             host->setLookAndFeel (&card->lookAndFeel);
 
             // Typing replaces the proposed name.
-            card->textField.grabKeyboardFocus();
+            if (card->textField.isShowing())
+                card->textField.grabKeyboardFocus();
             card->textField.setCaretPosition (0);
             card->textField.selectAll();
 

@@ -80,7 +80,7 @@ void EmbeddedDialogHost::keepFocusInCard()
         }
     }
 
-    if (! hasKeyboardFocus (true))
+    if (isShowing() && ! hasKeyboardFocus (true))
         grabKeyboardFocus();
 }
 
@@ -98,7 +98,7 @@ void raiseDialogHost (juce::Component& host)
 {
     const bool focusInside = host.hasKeyboardFocus (true);
     host.toFront (! focusInside);
-    if (! focusInside)
+    if (! focusInside && host.isShowing())
         host.grabKeyboardFocus();
 }
 } // namespace WexDialog

@@ -195,6 +195,7 @@ TEST_F (Dialogs, DoubleClickAndReturnWithAClickDeliverOnce)
 
 TEST_F (Dialogs, ClicksBesideTheCardStayWithTheHost)
 {
+    parent.setVisible (true);
     openConfirm();
     run (300);
     auto* host = top();
@@ -433,8 +434,9 @@ TEST_F (Dialogs, RenderedBackdropAndCard)
     const auto image = renderComponent (parent);
 
     const auto dimmed = over (parent.background, juce::Colours::black.withAlpha (0.55f));
-    EXPECT_EQ (image.getPixelAt (3, 3), dimmed);
-    EXPECT_EQ (image.getPixelAt (740, 380), dimmed);
+    // Black at 0.55 alpha, within the one step of the renderer's blend rounding.
+    EXPECT_LE (channelDistance (image.getPixelAt (3, 3), dimmed), 1);
+    EXPECT_LE (channelDistance (image.getPixelAt (740, 380), dimmed), 1);
 
     // The field's rounded background, with no outline while unfocused.
     auto* card = cardOf<PresetNameContent> (top());

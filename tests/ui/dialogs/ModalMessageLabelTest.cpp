@@ -11,7 +11,7 @@ using wexAudio::ui::measureTextHeight;
 using wexAudio::ui::measureTextWidth;
 using wexAudio::ui::ModalMessageLabel;
 
-const juce::String longMessage = juce::String::repeatedString ("We couldn't load this preset. Please try again. ", 12);
+const juce::String longMessage = juce::String::repeatedString ("We couldn't load this preset. Please try again. ", 40);
 
 struct MessageLabel : public ::testing::Test
 {
