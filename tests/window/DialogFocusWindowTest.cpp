@@ -46,6 +46,17 @@ protected:
         { ++clicksUnderDialog; };
         area.addAndMakeVisible (buttonUnderDialog);
         window.settle();
+
+        // The first keys after the display opens can get lost while the X
+        // keyboard mapping settles; type until one arrives.
+        fieldUnderDialog.grabKeyboardFocus();
+        for (int i = 0; i < 5 && fieldUnderDialog.isEmpty(); ++i)
+        {
+            window.typeText ("x");
+            window.waitUntil ([this]
+                { return ! fieldUnderDialog.isEmpty(); }, 500);
+        }
+        fieldUnderDialog.clear();
     }
 
     void TearDown() override

@@ -31,14 +31,18 @@ struct DialogScene : public juce::Component
     void paint (juce::Graphics& g) override { paintFace (g, getLocalBounds()); }
 };
 
-const juce::String longMessage =
+const juce::String longParagraph =
     "We couldn't save your preset. The presets folder could not be written, so nothing was changed. "
     "Check that the folder exists and that you may write to it, then try again. "
     "Your current settings are still loaded and nothing has been lost. "
     "If this keeps happening, choose another name or free some space on the disk. "
     "This text goes on so that the message needs more room than the card can give it, "
     "and the label scrolls it with the thin bar on its right-hand side. "
+    "Settings you change from now on are kept with the session as usual. "
+    "The presets you saved before are all still in their folder. "
     "The last lines only appear after scrolling down with the mouse wheel.";
+// Twice the paragraph: more than the tallest card's message box holds.
+const juce::String longMessage = longParagraph + "\n" + longParagraph.replace ("The last lines", "These last lines");
 } // namespace
 
 bool dialogsPage (const juce::File& folder)
