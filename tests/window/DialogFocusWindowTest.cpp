@@ -9,8 +9,7 @@ namespace
 {
 // Stands in for the editor: keeps a dialog stack and raises its top host
 // the way the editor does whenever a layer changes.
-struct EditorLikeArea : public juce::Component,
-                        public WexDialog::DialogHostRegistry
+struct EditorLikeArea : public juce::Component, public WexDialog::DialogHostRegistry
 {
     void pushDialogHost (juce::Component* host) override
     {
@@ -54,7 +53,8 @@ protected:
         {
             window.typeText ("x");
             window.waitUntil ([this]
-                { return ! fieldUnderDialog.isEmpty(); }, 500);
+                { return !fieldUnderDialog.isEmpty(); },
+                500);
         }
         fieldUnderDialog.clear();
     }
@@ -84,7 +84,7 @@ protected:
     bool waitForResult()
     {
         return window.waitUntil ([this]
-            { return ! results.empty(); });
+            { return !results.empty(); });
     }
 
     bool waitClosed()

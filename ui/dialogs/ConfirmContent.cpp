@@ -5,9 +5,8 @@
 namespace WexDialog
 {
 ConfirmContent::ConfirmContent (const juce::String& title, const juce::String& message,
-                                const juce::String& confirmText, const juce::String& cancelText)
-    : confirmButton (confirmText.isEmpty() ? juce::String ("OK") : confirmText, makeMediumFont (16.0f)),
-      cancelButton (cancelText.isEmpty() ? juce::String ("CANCEL") : cancelText, makeMediumFont (16.0f))
+    const juce::String& confirmText, const juce::String& cancelText)
+    : confirmButton (confirmText.isEmpty() ? juce::String ("OK") : confirmText, makeMediumFont (16.0f)), cancelButton (cancelText.isEmpty() ? juce::String ("CANCEL") : cancelText, makeMediumFont (16.0f))
 {
     styleButton (confirmButton);
     styleButton (cancelButton);

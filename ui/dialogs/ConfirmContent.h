@@ -17,7 +17,7 @@ public:
     static constexpr int maxMessageHeight = 248;
 
     ConfirmContent (const juce::String& title, const juce::String& message,
-                    const juce::String& confirmText, const juce::String& cancelText);
+        const juce::String& confirmText, const juce::String& cancelText);
 
     void resized() override;
 

@@ -53,8 +53,8 @@ void completeExit (juce::Component* parent, EmbeddedDialogHost* host)
 } // namespace detail
 
 void Factory::showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
-                           const juce::String& confirmText, const juce::String& cancelText,
-                           std::function<void (int)> onResult)
+    const juce::String& confirmText, const juce::String& cancelText,
+    std::function<void (int)> onResult)
 {
     showOwnedContent<ConfirmContent> (
         parent,
@@ -77,7 +77,7 @@ void Factory::showConfirm (juce::Component* parent, const juce::String& title, c
 }
 
 void showPresetNameDialog (juce::Component* parent, const juce::String& title, const juce::String& message,
-                           const juce::String& initialText, std::function<void (int, const juce::String&)> onResult)
+    const juce::String& initialText, std::function<void (int, const juce::String&)> onResult)
 {
     Factory::showOwnedContent<PresetNameContent> (
         parent,

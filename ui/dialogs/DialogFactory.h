@@ -30,21 +30,21 @@ struct Factory
     // onResult receives the card (still readable) and the code.
     template <typename T>
     static void showOwnedContent (juce::Component* parent,
-                                  std::function<T*()> make,
-                                  std::function<void (T*, juce::Component* host, std::function<void (int)> finish)> bind,
-                                  std::function<void (T*, int)> onResult);
+        std::function<T*()> make,
+        std::function<void (T*, juce::Component* host, std::function<void (int)> finish)> bind,
+        std::function<void (T*, int)> onResult);
 
     // A message with a confirm and a cancel button; an empty cancel text
     // shows the confirm button alone. Return confirms, Escape cancels.
     static void showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
-                             const juce::String& confirmText, const juce::String& cancelText,
-                             std::function<void (int)> onResult);
+        const juce::String& confirmText, const juce::String& cancelText,
+        std::function<void (int)> onResult);
 };
 
 // Asks for a preset name: the field opens focused with initialText selected;
 // the result function gets the code and the field's text (with 0 too).
 void showPresetNameDialog (juce::Component* parent, const juce::String& title, const juce::String& message,
-                           const juce::String& initialText, std::function<void (int, const juce::String&)> onResult);
+    const juce::String& initialText, std::function<void (int, const juce::String&)> onResult);
 
 // Deletes every dialog host of the parent at once, for a parent that is
 // going away: no result, finish or completion runs, and no fade tick
@@ -62,9 +62,9 @@ void completeExit (juce::Component* parent, EmbeddedDialogHost* host);
 
 template <typename T>
 void Factory::showOwnedContent (juce::Component* parent,
-                                std::function<T*()> make,
-                                std::function<void (T*, juce::Component*, std::function<void (int)>)> bind,
-                                std::function<void (T*, int)> onResult)
+    std::function<T*()> make,
+    std::function<void (T*, juce::Component*, std::function<void (int)>)> bind,
+    std::function<void (T*, int)> onResult)
 {
     static_assert (std::is_base_of_v<WexModalContent, T>);
 

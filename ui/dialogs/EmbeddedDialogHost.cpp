@@ -3,9 +3,7 @@
 namespace WexDialog
 {
 EmbeddedDialogHost::EmbeddedDialogHost (WexModalContent* content, std::function<void (int)> finishFunction)
-    : wexAudio::ui::ModalTransitionHost (content),
-      dialogContent (content),
-      finish (std::move (finishFunction))
+    : wexAudio::ui::ModalTransitionHost (content), dialogContent (content), finish (std::move (finishFunction))
 {
     setOpaque (false);
     // The host itself catches clicks beside the card; the card's children
@@ -39,7 +37,7 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
             return false;
 
         const auto mods = key.getModifiers();
-        if (! dialogContent->returnKeyConfirms() && ! mods.isCommandDown() && ! mods.isCtrlDown())
+        if (!dialogContent->returnKeyConfirms() && !mods.isCommandDown() && !mods.isCtrlDown())
             return false;
 
         callFinish (1);
@@ -74,13 +72,13 @@ void EmbeddedDialogHost::keepFocusInCard()
         if (auto* field = dynamic_cast<juce::TextEditor*> (child);
             field != nullptr && field->isShowing() && field->isEnabled() && field->getWantsKeyboardFocus())
         {
-            if (! field->hasKeyboardFocus (true))
+            if (!field->hasKeyboardFocus (true))
                 field->grabKeyboardFocus();
             return;
         }
     }
 
-    if (isShowing() && ! hasKeyboardFocus (true))
+    if (isShowing() && !hasKeyboardFocus (true))
         grabKeyboardFocus();
 }
 
@@ -97,8 +95,8 @@ void EmbeddedDialogHost::resized()
 void raiseDialogHost (juce::Component& host)
 {
     const bool focusInside = host.hasKeyboardFocus (true);
-    host.toFront (! focusInside);
-    if (! focusInside && host.isShowing())
+    host.toFront (!focusInside);
+    if (!focusInside && host.isShowing())
         host.grabKeyboardFocus();
 }
 } // namespace WexDialog

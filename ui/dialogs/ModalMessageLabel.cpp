@@ -39,7 +39,7 @@ juce::String breakOverlongWords (const juce::String& text, const juce::Font& fon
         else
         {
             juce::String piece;
-            for (auto p = word.getCharPointer(); ! p.isEmpty(); ++p)
+            for (auto p = word.getCharPointer(); !p.isEmpty(); ++p)
             {
                 const auto extended = piece + juce::String::charToString (*p);
                 if (piece.isNotEmpty() && font.getStringWidthFloat (extended) > limit)
@@ -57,7 +57,7 @@ juce::String breakOverlongWords (const juce::String& text, const juce::Font& fon
         word.clear();
     };
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (juce::CharacterFunctions::isWhitespace (c))
@@ -164,7 +164,7 @@ void ModalMessageLabel::paint (juce::Graphics& g)
 void ModalMessageLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     // Swallowed even when nothing scrolls, so the parent never sees it.
-    if (! scrollBar.isVisible())
+    if (!scrollBar.isVisible())
         return;
 
     const double step = wheel.isSmooth ? 512.0 : 140.0;

@@ -29,8 +29,7 @@ int measureTextWidth (const juce::String& text, const juce::Font& font);
 // the text is taller than the label. It lays its text out only on a resize, a
 // text change or a colour change; an owner that changes the font calls
 // resized() itself. Message thread only.
-class ModalMessageLabel : public juce::Label,
-                          public juce::ScrollBar::Listener
+class ModalMessageLabel : public juce::Label, public juce::ScrollBar::Listener
 {
 public:
     // The right-hand strip that holds the scroll bar and its gap, shown or not.

@@ -61,7 +61,7 @@ void ModalTransitionHost::takeBackdropFromSiblings()
     for (auto* child : parent->getChildren())
     {
         auto* other = dynamic_cast<ModalTransitionHost*> (child);
-        if (other == nullptr || other == this || ! other->ownsBackdrop)
+        if (other == nullptr || other == this || !other->ownsBackdrop)
             continue;
 
         backdropStartLevel = other->backdropLevel;
@@ -100,7 +100,7 @@ void ModalTransitionHost::beginExitTransition (std::function<void()> onComplete)
 void ModalTransitionHost::handBackdropToHostBelow()
 {
     auto* parent = getParentComponent();
-    if (! ownsBackdrop || parent == nullptr)
+    if (!ownsBackdrop || parent == nullptr)
         return;
 
     for (int i = parent->getNumChildComponents(); --i >= 0;)

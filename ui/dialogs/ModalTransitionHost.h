@@ -13,8 +13,7 @@ namespace wexAudio::ui
 // that share a parent hand the backdrop over so that it is painted once.
 // The exit ends by running a completion, which normally deletes the host.
 // Message thread only.
-class ModalTransitionHost : public juce::Component,
-                            public juce::Timer
+class ModalTransitionHost : public juce::Component, public juce::Timer
 {
 public:
     static constexpr int fadeMs = 250;

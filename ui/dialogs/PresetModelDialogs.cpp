@@ -8,9 +8,9 @@ PresetModelDialogs::PresetModelDialogs (juce::Component* fallback)
 }
 
 void PresetModelDialogs::showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
-                                      const juce::String& confirmText, const juce::String& cancelText,
-                                      std::function<void (int)> onResult)
+    const juce::String& confirmText, const juce::String& cancelText,
+    std::function<void (int)> onResult)
 {
     WexDialog::Factory::showConfirm (parent != nullptr ? parent : fallbackParent.getComponent(),
-                                     title, message, confirmText, cancelText, std::move (onResult));
+        title, message, confirmText, cancelText, std::move (onResult));
 }

@@ -11,8 +11,8 @@ public:
     explicit PresetModelDialogs (juce::Component* fallbackParent = nullptr);
 
     void showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
-                      const juce::String& confirmText, const juce::String& cancelText,
-                      std::function<void (int)> onResult) override;
+        const juce::String& confirmText, const juce::String& cancelText,
+        std::function<void (int)> onResult) override;
 
 private:
     juce::Component::SafePointer<juce::Component> fallbackParent;

@@ -8,8 +8,8 @@ namespace
 {
 void configureField (WexDialogTextEditor& field, const juce::String& initialText, bool returnConfirms)
 {
-    field.setMultiLine (! returnConfirms, true);
-    field.setReturnKeyStartsNewLine (! returnConfirms);
+    field.setMultiLine (!returnConfirms, true);
+    field.setReturnKeyStartsNewLine (!returnConfirms);
     field.setFont (makeMediumFont (16.0f));
     field.setText (initialText, false);
     field.setJustification (juce::Justification::centred);
@@ -27,10 +27,8 @@ void configureField (WexDialogTextEditor& field, const juce::String& initialText
 } // namespace
 
 TextInputContent::TextInputContent (const juce::String& title, const juce::String& message,
-                                    const juce::String& initialText, bool shouldReturnConfirm)
-    : confirmButton ("OK", makeMediumFont (16.0f)),
-      cancelButton ("CANCEL", makeMediumFont (16.0f)),
-      returnConfirms (shouldReturnConfirm)
+    const juce::String& initialText, bool shouldReturnConfirm)
+    : confirmButton ("OK", makeMediumFont (16.0f)), cancelButton ("CANCEL", makeMediumFont (16.0f)), returnConfirms (shouldReturnConfirm)
 {
     styleButton (confirmButton);
     styleButton (cancelButton);

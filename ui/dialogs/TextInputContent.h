@@ -12,7 +12,7 @@ class TextInputContent : public WexModalContent
 {
 public:
     TextInputContent (const juce::String& title, const juce::String& message,
-                      const juce::String& initialText, bool returnConfirms);
+        const juce::String& initialText, bool returnConfirms);
 
     void resized() override;
     bool returnKeyConfirms() const override { return returnConfirms; }

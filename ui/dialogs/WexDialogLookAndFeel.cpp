@@ -18,7 +18,7 @@ void WexDialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int widt
 
 void WexDialogLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& textEditor)
 {
-    if (! textEditor.hasKeyboardFocus (true))
+    if (!textEditor.hasKeyboardFocus (true))
         return;
 
     juce::Path outline;

@@ -44,13 +44,20 @@ TEST (ConfirmContent, HeightFollowsTheMessageBetween180And360)
         const int measured = measureInConfirmCard (message);
         switch (c.range)
         {
-            case belowMin: ASSERT_LT (measured, 68); break;
-            case between: ASSERT_TRUE (measured >= 68 && measured <= 248) << measured; break;
-            case aboveMax: ASSERT_GT (measured, 248); break;
+            case belowMin:
+                ASSERT_LT (measured, 68);
+                break;
+            case between:
+                ASSERT_TRUE (measured >= 68 && measured <= 248) << measured;
+                break;
+            case aboveMax:
+                ASSERT_GT (measured, 248);
+                break;
         }
 
         ConfirmContent card ("Title", message, "YES", "NO");
-        const int expectedHeight = c.range == belowMin ? 180 : c.range == between ? measured + 112 : 360;
+        const int expectedHeight = c.range == belowMin ? 180 : c.range == between ? measured + 112
+                                                                                  : 360;
         EXPECT_EQ (card.getWidth(), 480);
         EXPECT_EQ (card.getHeight(), expectedHeight);
         EXPECT_EQ (card.messageLabel.getBounds(), juce::Rectangle<int> (14, 46, 452, expectedHeight - 112));

@@ -34,7 +34,11 @@ struct DialogRig
             });
     }
 
-    EmbeddedDialogHost* top() { auto hosts = dialogHosts (parent); return hosts.empty() ? nullptr : hosts.back(); }
+    EmbeddedDialogHost* top()
+    {
+        auto hosts = dialogHosts (parent);
+        return hosts.empty() ? nullptr : hosts.back();
+    }
     void run (int ms) { runDialogs (clock, parent, ms); }
 
     int backdropPainters()
@@ -54,8 +58,7 @@ struct DialogRig
     }
 };
 
-struct Dialogs : public ::testing::Test,
-                 public DialogRig
+struct Dialogs : public ::testing::Test, public DialogRig
 {
 };
 
@@ -73,11 +76,21 @@ void close (EmbeddedDialogHost& host, Close how)
     auto* card = cardOf<ConfirmContent> (&host);
     switch (how)
     {
-        case Close::confirmButton: clickButton (card->confirmButton); break;
-        case Close::cancelButton: clickButton (card->cancelButton); break;
-        case Close::returnKey: EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); break;
-        case Close::ctrlReturn: EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0))); break;
-        case Close::escapeKey: EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); break;
+        case Close::confirmButton:
+            clickButton (card->confirmButton);
+            break;
+        case Close::cancelButton:
+            clickButton (card->cancelButton);
+            break;
+        case Close::returnKey:
+            EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+            break;
+        case Close::ctrlReturn:
+            EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0)));
+            break;
+        case Close::escapeKey:
+            EXPECT_TRUE (host.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+            break;
     }
 }
 
@@ -255,8 +268,7 @@ TEST_F (Dialogs, ADialogOpenedFromAResultTakesOverTheDim)
     WexDialog::Factory::showConfirm (&parent, "First", "Overwrite?", "YES", "NO", [this] (int code)
         {
             results.push_back (code);
-            openConfirm ("");
-        });
+            openConfirm (""); });
     run (300);
     auto* first = top();
     first->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -349,8 +361,7 @@ TEST_F (Dialogs, AResultThatDeletesTheParentEndsCleanly)
         {
             ++delivered;
             WexDialog::deleteDialogHosts (*doomed);
-            owned.reset();
-        });
+            owned.reset(); });
     auto hosts = dialogHosts (*doomed);
     ASSERT_EQ (hosts.size(), 1u);
     juce::Component::SafePointer<EmbeddedDialogHost> host (hosts.front());

@@ -11,8 +11,7 @@ namespace testenv
 {
 // A plain parent that keeps a dialog stack, as the editor does: it records
 // every registration and raises the top host.
-struct RegistryParent : public juce::Component,
-                        public WexDialog::DialogHostRegistry
+struct RegistryParent : public juce::Component, public WexDialog::DialogHostRegistry
 {
     RegistryParent() { setSize (752, 384); }
 

@@ -74,7 +74,7 @@ TEST_F (MessageLabel, ScrollBarAppearsOnlyWhenTheTextNeedsMoreThanTheHeight)
         label.setBounds (0, 0, 300, c.height);
         EXPECT_EQ (label.getScrollBar().isVisible(), c.scrolls);
         EXPECT_EQ (label.getScrollBar().getBounds(), juce::Rectangle<int> (290, 0, 10, c.height));
-        if (! c.scrolls)
+        if (!c.scrolls)
             EXPECT_FLOAT_EQ (label.getTextTop(), ((float) c.height - label.getTextHeight()) * 0.5f);
         else
             EXPECT_EQ (label.getTextTop(), 0.0f);
@@ -164,8 +164,8 @@ TEST_F (MessageLabel, ColourChangeLaysTheTextOutAgain)
         label.paint (g);
     }
     bool anyRed = false;
-    for (int y = 0; y < 60 && ! anyRed; ++y)
-        for (int x = 0; x < 300 && ! anyRed; ++x)
+    for (int y = 0; y < 60 && !anyRed; ++y)
+        for (int x = 0; x < 300 && !anyRed; ++x)
             anyRed = after.getPixelAt (x, y).getRed() > 200 && after.getPixelAt (x, y).getGreen() < 60;
     EXPECT_TRUE (anyRed);
 }
