@@ -10,12 +10,7 @@ ConfirmContent::ConfirmContent (const juce::String& title, const juce::String& m
 {
     styleButton (confirmButton);
     styleButton (cancelButton);
-    styleHeader (brandLabel, titleLabel, title);
-
-    addAndMakeVisible (brandLabel);
-    addAndMakeVisible (titleLabel);
-    addAndMakeVisible (messageLabel);
-    styleMessage (messageLabel, message, 16.0f);
+    addHeaderAndMessage (brandLabel, titleLabel, messageLabel, title, message);
     addAndMakeVisible (confirmButton);
     addAndMakeVisible (cancelButton);
 

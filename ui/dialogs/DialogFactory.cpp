@@ -14,6 +14,15 @@ std::function<void()> finishWith (const std::function<void (int)>& finish, int c
         end (code);
     };
 }
+// The binding both cards share: the buttons end the dialog, and the host
+// draws with the card's look while it is shown.
+template <typename Card>
+void bindButtonsAndLook (Card& card, juce::Component& host, const std::function<void (int)>& finish)
+{
+    card.confirmButton.onClick = finishWith (finish, confirmed);
+    card.cancelButton.onClick = finishWith (finish, cancelled);
+    host.setLookAndFeel (&card.lookAndFeel);
+}
 } // namespace
 
 namespace detail
@@ -65,9 +74,7 @@ void Factory::showConfirm (juce::Component* parent, const juce::String& title, c
             if (card == nullptr || host == nullptr)
                 return;
 
-            card->confirmButton.onClick = finishWith (finish, confirmed);
-            card->cancelButton.onClick = finishWith (finish, cancelled);
-            host->setLookAndFeel (&card->lookAndFeel);
+            bindButtonsAndLook (*card, *host, finish);
         },
         [onResult = std::move (onResult)] (ConfirmContent*, int code)
         {
@@ -88,9 +95,7 @@ void showPresetNameDialog (juce::Component* parent, const juce::String& title, c
             if (card == nullptr || host == nullptr)
                 return;
 
-            card->confirmButton.onClick = finishWith (finish, confirmed);
-            card->cancelButton.onClick = finishWith (finish, cancelled);
-            host->setLookAndFeel (&card->lookAndFeel);
+            bindButtonsAndLook (*card, *host, finish);
 
             // Typing replaces the proposed name.
             if (card->textField.isShowing())

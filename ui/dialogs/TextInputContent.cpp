@@ -32,13 +32,8 @@ TextInputContent::TextInputContent (const juce::String& title, const juce::Strin
 {
     styleButton (confirmButton);
     styleButton (cancelButton);
-    styleHeader (brandLabel, titleLabel, title);
     configureField (textField, initialText, returnConfirms);
-
-    addAndMakeVisible (brandLabel);
-    addAndMakeVisible (titleLabel);
-    addAndMakeVisible (messageLabel);
-    styleMessage (messageLabel, message, 16.0f);
+    addHeaderAndMessage (brandLabel, titleLabel, messageLabel, title, message);
     addAndMakeVisible (textField);
     addAndMakeVisible (confirmButton);
     addAndMakeVisible (cancelButton);

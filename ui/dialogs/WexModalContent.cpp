@@ -26,7 +26,8 @@ void WexModalContent::styleButton (BarButton& button)
     button.setRoundedCorners (true, true, true, true);
 }
 
-void WexModalContent::styleHeader (juce::Label& brandLabel, juce::Label& titleLabel, const juce::String& title)
+void WexModalContent::addHeaderAndMessage (juce::Label& brandLabel, juce::Label& titleLabel, wexAudio::ui::ModalMessageLabel& messageLabel,
+    const juce::String& title, const juce::String& message)
 {
     brandLabel.setText (brandText, juce::dontSendNotification);
     brandLabel.setFont (makeBoldFont (16.0f));
@@ -37,13 +38,13 @@ void WexModalContent::styleHeader (juce::Label& brandLabel, juce::Label& titleLa
     titleLabel.setFont (makeMediumFont (16.0f));
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (headerTextColour));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
-}
 
-void WexModalContent::styleMessage (wexAudio::ui::ModalMessageLabel& messageLabel, const juce::String& message, float fontHeight)
-{
+    addAndMakeVisible (brandLabel);
+    addAndMakeVisible (titleLabel);
+    addAndMakeVisible (messageLabel);
     messageLabel.setColour (juce::Label::textColourId, juce::Colour (messageTextColour));
     messageLabel.setText (message, juce::dontSendNotification);
-    messageLabel.setFont (makeMediumFont (fontHeight));
+    messageLabel.setFont (makeMediumFont (16.0f));
     // A font change alone does not lay the text out again.
     messageLabel.resized();
     messageLabel.repaint();

@@ -34,8 +34,11 @@ public:
 
 protected:
     static void styleButton (BarButton& button);
-    static void styleHeader (juce::Label& brandLabel, juce::Label& titleLabel, const juce::String& title);
-    static void styleMessage (wexAudio::ui::ModalMessageLabel& messageLabel, const juce::String& message, float fontHeight);
+
+    // Styles the maker header, the title and the message and adds the three
+    // as visible children, in that order.
+    void addHeaderAndMessage (juce::Label& brandLabel, juce::Label& titleLabel, wexAudio::ui::ModalMessageLabel& messageLabel,
+        const juce::String& title, const juce::String& message);
 
     // Brand and title side by side in the first rowH pixels below a 6 px top
     // margin; the brand never takes more than the inner width.
