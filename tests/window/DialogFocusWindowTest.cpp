@@ -113,6 +113,25 @@ TEST_F (DialogFocusTest, TheFieldHasTheFocusOnOpenAndTypingReplacesTheProposal)
     EXPECT_TRUE (waitClosed());
 }
 
+TEST_F (DialogFocusTest, TheFieldIsOutlinedOnlyWhileItHasTheFocus)
+{
+    auto* card = openPresetName();
+    ASSERT_NE (card, nullptr);
+    auto& field = card->textField;
+    auto topEdge = [&field]
+    {
+        const auto image = field.createComponentSnapshot (field.getLocalBounds());
+        return image.getPixelAt (field.getWidth() / 2, 0);
+    };
+
+    EXPECT_GT (topEdge().getBrightness(), 0.9f);
+
+    area.top->grabKeyboardFocus();
+    window.settle();
+    ASSERT_FALSE (field.hasKeyboardFocus (true));
+    EXPECT_LT (topEdge().getBrightness(), 0.3f);
+}
+
 TEST_F (DialogFocusTest, EscapeInTheFieldCancels)
 {
     auto* card = openPresetName();
