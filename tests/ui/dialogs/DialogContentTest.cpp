@@ -119,7 +119,6 @@ TEST (ConfirmContent, HeaderNeverRunsPastTheInnerWidthAndSizesNeverGoNegative)
 TEST (PresetNameContent, LayoutCentresMessageAndFieldBetweenHeaderAndButtons)
 {
     PresetNameContent shortOne ("Save Preset", "Enter a name for the new preset", "My Preset");
-    ASSERT_LE (wexAudio::ui::measureTextHeight (shortOne.messageLabel, 616), 24 + 12);
 
     EXPECT_EQ (shortOne.getWidth(), 640);
     EXPECT_EQ (shortOne.getHeight(), 224);
@@ -138,10 +137,9 @@ TEST (PresetNameContent, LayoutCentresMessageAndFieldBetweenHeaderAndButtons)
     EXPECT_EQ (tall.textField.getBounds(), juce::Rectangle<int> (24, 121, 592, 32));
     EXPECT_TRUE (tall.messageLabel.getScrollBar().isVisible());
 
-    const int m = juce::jlimit (24, 36, wexAudio::ui::measureTextHeight (shortOne.messageLabel, 616));
-    const int off = (224 - 48 - (m + 12) - 94) / 2;
-    EXPECT_EQ (shortOne.messageLabel.getBounds(), juce::Rectangle<int> (12, 48 + off + 6, 616, m));
-    EXPECT_EQ (shortOne.textField.getBounds(), juce::Rectangle<int> (24, 48 + off + m + 12 + 8, 592, 32));
+    // A one-line message measures 24 or less: the box is 24 high.
+    EXPECT_EQ (shortOne.messageLabel.getBounds(), juce::Rectangle<int> (12, 77, 616, 24));
+    EXPECT_EQ (shortOne.textField.getBounds(), juce::Rectangle<int> (24, 115, 592, 32));
 }
 
 TEST (PresetNameContent, ReturnInTheFieldConfirmsOnlyOnceBound)
