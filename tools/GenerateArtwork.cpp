@@ -289,11 +289,13 @@ void drawResizeCornerPlate (juce::Graphics& g)
 {
     const auto plate = resizeButtonBounds * S;
     const float radius = 14.0f;
-    const auto colour = juce::Colour (0xFFD9D8D3);
+    const auto colour = juce::Colour (0xFFE2E1DC);
 
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRoundedRectangle (plate.translated (0.0f, 3.0f).expanded (1.0f), radius + 1.0f);
-    g.setGradientFill (juce::ColourGradient (shade (colour, 1.06f), 0, plate.getY(), shade (colour, 0.86f), 0, plate.getBottom(), false));
+    // Shaded less steeply than the caption plates: the icon's highlight
+    // colour must still read at the bottom.
+    g.setGradientFill (juce::ColourGradient (shade (colour, 1.04f), 0, plate.getY(), shade (colour, 0.93f), 0, plate.getBottom(), false));
     g.fillRoundedRectangle (plate, radius);
     g.setColour (juce::Colours::white.withAlpha (0.45f));
     g.drawRoundedRectangle (plate.reduced (1.0f), radius - 1.0f, 1.5f);
