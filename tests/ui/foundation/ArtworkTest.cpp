@@ -21,18 +21,18 @@ struct Art
     int pngColourType; // 6: RGBA, 2: RGB
 };
 
+const Art art[] = {
+    { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
+    { "KNOB_SMALL_BLACK", BinaryData::KNOB_SMALL_BLACK_png, BinaryData::KNOB_SMALL_BLACK_pngSize, 128, 128, 6 },
+    { "KNOB_SMALL_WHITE", BinaryData::KNOB_SMALL_WHITE_png, BinaryData::KNOB_SMALL_WHITE_pngSize, 128, 128, 6 },
+    { "ZELMO_BG", BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize, 1504, 768, 2 },
+};
+
 TEST (Artwork, EmbeddedImagesHaveTheirSizesAndFormats)
 {
-    const Art art[] = {
-        { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
-        { "KNOB_SMALL_BLACK", BinaryData::KNOB_SMALL_BLACK_png, BinaryData::KNOB_SMALL_BLACK_pngSize, 128, 128, 6 },
-        { "KNOB_SMALL_WHITE", BinaryData::KNOB_SMALL_WHITE_png, BinaryData::KNOB_SMALL_WHITE_pngSize, 128, 128, 6 },
-        { "ZELMO_BG", BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize, 1504, 768, 2 },
-    };
-
     for (const auto& a : art)
     {
         SCOPED_TRACE (a.name);
@@ -76,15 +76,10 @@ TEST (Artwork, BigKnobCapsCarryTheDarkValueText)
     const auto textBox = juce::Rectangle<float> (font.getStringWidthFloat ("100%"), font.getHeight()).withCentre ({ 64.0f, 64.0f }) * toImage;
     const juce::Colour text (0xFF161616);
 
-    const Art knobs[] = {
-        { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
-    };
-
-    for (const auto& k : knobs)
+    for (const auto& k : art)
     {
+        if (!juce::String (k.name).startsWith ("KNOB_BIG"))
+            continue;
         SCOPED_TRACE (k.name);
         const auto image = juce::ImageFileFormat::loadFrom (k.data, (size_t) k.size);
         const auto area = textBox.getSmallestIntegerContainer();
