@@ -35,6 +35,9 @@ int main (int argc, char** argv)
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
+        { "editor frame", gallery::framePage },
+        { "face check", gallery::faceCheckPage },
+        { "state menu", gallery::stateMenuPage },
     };
 
     int failures = 0;
