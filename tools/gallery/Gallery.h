@@ -69,4 +69,5 @@ bool ledMeterPage (const juce::File& folder);
 bool framePage (const juce::File& folder);
 bool faceCheckPage (const juce::File& folder);
 bool stateMenuPage (const juce::File& folder);
+bool menuPanelPage (const juce::File& folder);
 } // namespace gallery

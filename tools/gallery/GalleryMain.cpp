@@ -38,6 +38,7 @@ int main (int argc, char** argv)
         { "editor frame", gallery::framePage },
         { "face check", gallery::faceCheckPage },
         { "state menu", gallery::stateMenuPage },
+        { "menu panel", gallery::menuPanelPage },
     };
 
     int failures = 0;
