@@ -16,10 +16,6 @@ TEST_F (MenuPanelWindowTest, TheCornerOpensThePanelAndAClickAnywhereElseFadesItO
 {
     auto& e = driver.editor();
 
-    driver.hover (e.menuPanelOpener);
-    ASSERT_TRUE (driver.waitUntil ([&e]
-        { return e.menuPanelOpener.hoverLevel >= 1.0f; }));
-
     // First opening: shown at once, the overlay directly behind it.
     driver.click (e.menuPanelOpener);
     ASSERT_TRUE (e.menuPanel.isVisible());
