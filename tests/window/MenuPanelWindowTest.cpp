@@ -27,8 +27,16 @@ TEST_F (MenuPanelWindowTest, TheCornerOpensThePanelAndAClickAnywhereElseFadesItO
     EXPECT_TRUE (e.menuPanel.isVisible());
 
     // A click on the face outside the panel lands on the overlay and closes the
-    // panel; the overlay stays, swallowing clicks, until the fade-out ends.
+    // panel, leaving the keyboard focus where it was; the overlay stays,
+    // swallowing clicks, until the fade-out ends.
+    // The editor wants the focus for its keys; a click that grabbed focus would
+    // hand it to the editor.
+    e.setWantsKeyboardFocus (true);
+    e.bypassButton.setWantsKeyboardFocus (true);
+    e.bypassButton.grabKeyboardFocus();
+    ASSERT_TRUE (e.bypassButton.hasKeyboardFocus (false));
     driver.click (e, juce::Point<int> { 600, 300 });
+    EXPECT_TRUE (e.bypassButton.hasKeyboardFocus (false));
     EXPECT_FALSE (e.menuPanel.isVisible());
     ASSERT_TRUE (e.animator.isAnimating (&e.menuPanel));
     EXPECT_TRUE (e.menuPanelClickAway.isVisible());
