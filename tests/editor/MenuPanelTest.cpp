@@ -1,4 +1,4 @@
-#include "editor/WebLinkOpener.h"
+#include "editor/WebLinks.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/ImageChecks.h"
 #include "tests/support/ManualUiClock.h"
@@ -162,11 +162,11 @@ struct CapturedOpener
 
     CapturedOpener()
     {
-        WebLinkOpener::open() = [this] (const juce::URL& page)
-        { pages.push_back (page); };
+        zelmoWeb::setOpenerForTesting ([this] (const juce::URL& page)
+            { pages.push_back (page); });
     }
 
-    ~CapturedOpener() { WebLinkOpener::open() = nullptr; }
+    ~CapturedOpener() { zelmoWeb::setOpenerForTesting ({}); }
 };
 
 TEST (WebLinks, ThePagesGoToTheReplaceableOpenerWithTheirPaths)
@@ -179,15 +179,15 @@ TEST (WebLinks, ThePagesGoToTheReplaceableOpenerWithTheirPaths)
         juce::URL page;
         const char* path;
     } cases[] = {
-        { "manual", WebLinkOpener::manualPage(), "manuals/" },
-        { "product", WebLinkOpener::productPage(), "ZELMO" },
+        { "manual", zelmoWeb::manualPage(), "manuals/" },
+        { "product", zelmoWeb::productPage(), "ZELMO" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         opener.pages.clear();
-        WebLinkOpener::openPage (c.page);
+        zelmoWeb::openPage (c.page);
 
         ASSERT_EQ (opener.pages.size(), 1u);
         EXPECT_EQ (opener.pages[0].getSubPath(), c.path);

@@ -1,6 +1,6 @@
-#include "editor/WebLinkOpener.h"
+#include "editor/WebLinks.h"
 
-namespace WebLinkOpener
+namespace zelmoWeb
 {
 namespace
 {
@@ -10,11 +10,13 @@ constexpr const char* siteAddress = JucePlugin_ManufacturerWebsite;
 constexpr const char* siteAddress = "https://wexaudio.com";
 #endif
 
-#ifdef JucePlugin_Name
-constexpr const char* productName = JucePlugin_Name;
-#else
 constexpr const char* productName = "ZELMO";
-#endif
+
+std::function<void (const juce::URL&)>& replacedOpener()
+{
+    static std::function<void (const juce::URL&)> opener;
+    return opener;
+}
 
 juce::URL onSite (const juce::String& path)
 {
@@ -32,17 +34,16 @@ juce::URL productPage()
     return onSite (juce::String ("/") + productName);
 }
 
-std::function<void (const juce::URL&)>& open()
-{
-    static std::function<void (const juce::URL&)> opener;
-    return opener;
-}
-
 void openPage (const juce::URL& page)
 {
-    if (auto& opener = open())
+    if (auto& opener = replacedOpener())
         opener (page);
     else
         page.launchInDefaultBrowser();
 }
-} // namespace WebLinkOpener
+
+void setOpenerForTesting (std::function<void (const juce::URL&)> opener)
+{
+    replacedOpener() = std::move (opener);
+}
+} // namespace zelmoWeb
