@@ -32,13 +32,13 @@ int main (int argc, char** argv)
         { "call-out look-and-feel", gallery::calloutPage },
         { "artwork", gallery::artworkPage },
         { "face", gallery::facePage },
+        { "menu panel", gallery::menuPanelPage },
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
         { "editor frame", gallery::framePage },
         { "face check", gallery::faceCheckPage },
         { "state menu", gallery::stateMenuPage },
-        { "menu panel", gallery::menuPanelPage },
     };
 
     int failures = 0;
