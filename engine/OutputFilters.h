@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <vector>
 
 // The user's high-pass and low-pass, at the head of the wet path (PRE) or
 // after the output gain (POST). Both positions always run, weighted by a
@@ -62,6 +63,24 @@ public:
 
 private:
     float capFor (float sampleRate) const noexcept;
+
+    // Both cut-offs' coefficients at one retune sample.
+    struct Retune
+    {
+        TptFilter::Coefficients highPass, lowPass;
+    };
+
+    // The coefficients of the block's retunes in order, computed once when
+    // the lanes are filled and read by both positions; a block with more
+    // retunes than were prepared for computes the rest where they are used.
+    std::vector<Retune> retunes;
+    int numRetunes = 0;
+
+    Retune retuneFor (float highPassCutoff, float lowPassCutoff) const noexcept;
+
+    template <typename Layout>
+    void run (float* const* io, int numSamples, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept;
+    void addRetune (float highPassCutoff, float lowPassCutoff) noexcept;
 
     float preparedSampleRate = 44100.0f;
 };

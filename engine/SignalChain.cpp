@@ -1,4 +1,5 @@
 #include "engine/SignalChain.h"
+#include "engine/StereoEndStages.h"
 
 #include <cmath>
 #include <cstdint>
@@ -117,12 +118,13 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
 
     outputFilters.applyOutputFilters (buffer, n, workBuffer, false);
 
-    antiAlias.process (buffer, n);
-    dcBlocker.process (buffer, n);
-
-    applySculptTrim (buffer, n);
-
-    limiter.processLimiter (buffer, n);
+    if (n < 2 || ! StereoEndStages::process (antiAlias, dcBlocker, sculptTrimRamp, limiter, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples))
+    {
+        antiAlias.process (buffer, n);
+        dcBlocker.process (buffer, n);
+        applySculptTrim (buffer, n);
+        limiter.processLimiter (buffer, n);
+    }
 
     wetDelay.processWetDelay (buffer, n, read (params.wetPolarity), read (params.msDelayForPhase), sr);
 
