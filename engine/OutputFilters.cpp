@@ -1,7 +1,4 @@
 #include "engine/OutputFilters.h"
-#include "engine/character/StereoLanes.h"
-
-#include <type_traits>
 
 namespace
 {
@@ -34,10 +31,6 @@ void fillFromRamp (float* lane, Ramp& ramp, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         lane[i] = (float) ramp.getNextValue();
 }
-
-// Index of a position's first filter: HP 0, HP 1, LP 0, LP 1 follow.
-constexpr int postFilters = 0;
-constexpr int preFilters = 4;
 } // namespace
 
 float OutputFilters::hpfCutoffFrom (float value, float fcap) noexcept
@@ -191,86 +184,6 @@ void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff) noexce
         retunes[(size_t) numRetunes++] = retuneFor (highPassCutoff, lowPassCutoff);
 }
 
-namespace
-{
-// Both channels' filters of one kind side by side (or channel 0 alone), with
-// TptFilter's step term for term; the coefficients are the same for both.
-template <typename Value>
-struct TptLanes
-{
-    static Value broadcast (float v) noexcept
-    {
-        if constexpr (std::is_same_v<Value, float>)
-            return v;
-        else
-            return StereoLanes::both (v);
-    }
-
-    TptLanes (const TptFilter& left, const TptFilter& right) noexcept
-    {
-        retune (left.getCoefficients());
-        const auto l = left.getState();
-        const auto r = right.getState();
-        if constexpr (std::is_same_v<Value, float>)
-        {
-            s1 = l[0];
-            s2 = l[1];
-        }
-        else
-        {
-            s1 = Value { l[0], r[0], 0.0f, 0.0f };
-            s2 = Value { l[1], r[1], 0.0f, 0.0f };
-        }
-    }
-
-    void retune (const TptFilter::Coefficients& c) noexcept
-    {
-        coefficients = c;
-        g = broadcast (c.g);
-        h = broadcast (c.h);
-        R2 = broadcast (c.R2);
-    }
-
-    void storeInto (TptFilter& left, TptFilter& right) const noexcept
-    {
-        left.setCoefficients (coefficients);
-        right.setCoefficients (coefficients);
-        if constexpr (std::is_same_v<Value, float>)
-        {
-            left.setState (s1, s2);
-        }
-        else
-        {
-            left.setState (s1[0], s2[0]);
-            right.setState (s1[1], s2[1]);
-        }
-    }
-
-    Value highPass (Value x) noexcept
-    {
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return yHP;
-    }
-
-    Value lowPass (Value x) noexcept
-    {
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return yLP;
-    }
-
-    TptFilter::Coefficients coefficients;
-    Value g, h, R2, s1, s2;
-};
-} // namespace
-
 void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
@@ -287,46 +200,8 @@ void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int nu
 template <typename Layout>
 void OutputFilters::run (float* const* io, int numSamples, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
 {
-    using Value = typename Layout::Value;
-    const auto* hLane = workBuffer.getReadPointer (hpfCutoffLane);
-    const auto* lLane = workBuffer.getReadPointer (lpfCutoffLane);
-    const auto* hEnable = workBuffer.getReadPointer (hpfEnableLane);
-    const auto* lEnable = workBuffer.getReadPointer (lpfEnableLane);
-    const auto* position = workBuffer.getReadPointer (positionLane);
-    const auto* flag = workBuffer.getReadPointer (updateFlagLane);
-
-    // HP 0, HP 1, LP 0, LP 1 of the position; both channels' filters are
-    // retuned even for a mono block, so a later stereo block finds channel 1
-    // on the same cut-offs.
-    auto* f = outputFilters.data() + (isPre ? preFilters : postFilters);
-    TptLanes<Value> highPass (f[0], f[1]), lowPass (f[2], f[3]);
-
-    int retune = 0;
+    Pass<Layout> pass (*this, workBuffer, isPre);
     for (int i = 0; i < numSamples; ++i)
-    {
-        if (flag[i] != 0.0f)
-        {
-            const auto r = retune < numRetunes ? retunes[(size_t) retune] : retuneFor (hLane[i], lLane[i]);
-            ++retune;
-            highPass.retune (r.highPass);
-            lowPass.retune (r.lowPass);
-        }
-
-        // Both filters run on every sample, whatever the weights, so their
-        // state is current when a position or switch fades in.
-        const auto w = isPre ? 1.0f - position[i] : position[i];
-        const auto x = Layout::read (io, i);
-        const auto a = highPass.highPass (x);
-        const auto b = x + hEnable[i] * (a - x);
-        const auto d = lowPass.lowPass (b);
-        const auto y = b + lEnable[i] * (d - b);
-
-        if (w >= 1.0f)
-            Layout::write (io, i, y);
-        else if (w > 0.0f)
-            Layout::write (io, i, x + w * (y - x));
-    }
-
-    highPass.storeInto (f[0], f[1]);
-    lowPass.storeInto (f[2], f[3]);
+        Layout::write (io, i, pass.step (i, Layout::read (io, i)));
+    pass.finish();
 }

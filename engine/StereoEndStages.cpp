@@ -57,11 +57,13 @@ Lanes magnitude (Lanes v) noexcept
 
 namespace StereoEndStages
 {
-bool process (AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker, ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter,
-              float* left, float* right, int numSamples) noexcept
+bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
+              ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
 {
     if (dcBlocker.usesDoublePrecision())
         return false;
+
+    OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
 
     PairLanes lowPass (antiAlias.filters);
     PairLanes dcBlock (dcBlocker.dcBlockers);
@@ -115,7 +117,7 @@ bool process (AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker, ChainRamp<float
         for (int j = 0; j < length; ++j)
         {
             const auto i = start + j;
-            auto x = dcBlock.process (lowPass.process (pair (left[i], right[i]))) * trims[j];
+            auto x = dcBlock.process (lowPass.process (post.step (i, pair (left[i], right[i])))) * trims[j];
 
             if (limiting)
             {
@@ -142,6 +144,7 @@ bool process (AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker, ChainRamp<float
         }
     }
 
+    post.finish();
     lowPass.storeInto (antiAlias.filters);
     dcBlock.storeInto (dcBlocker.dcBlockers);
     return true;

@@ -21,6 +21,7 @@ public:
     const juce::String getName() const override { return "ZELMO floor"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
+    using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
 
     double getTailLengthSeconds() const override { return 0.0; }

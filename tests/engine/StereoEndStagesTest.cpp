@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
-// The stereo end-stage pass against the anti-alias low-pass, the DC blocker,
-// the SCULPT trim and the limiter run one after another over each channel
-// (the trim as the chain applies it): the same bits, resting and gliding.
+// The stereo end-stage pass against the POST output filters, the anti-alias
+// low-pass, the DC blocker, the SCULPT trim and the limiter run one after
+// another over each channel (the trim as the chain applies it): the same
+// bits, resting and gliding.
 namespace
 {
 struct EndStages
 {
     EndStages (double rate, float trim, int mode)
     {
+        filters.prepare (rate, 4096, 40.0f, 16000.0f, 1.0f);
         antiAlias.design ((float) rate);
         antiAlias.reset();
         dcBlocker.prepare (rate);
@@ -19,8 +21,10 @@ struct EndStages
         chainramp::prepare (trimRamp, rate, 0.02f, trim);
     }
 
-    void retarget (double rate, float trim, int mode)
+    void retarget (double rate, float trim, int mode, int length, float lowCut, float position)
     {
+        filters.setTargets (lowCut, 12000.0f, (float) rate);
+        filters.prepareOutputFilterLanes (lanes, length, (float) rate, position);
         chainramp::setTarget (trimRamp, trim);
         limiter.setModeTarget (mode);
         limiter.updateLimiterRelease (mode, (float) rate, (float) rate);
@@ -30,6 +34,7 @@ struct EndStages
     void oneByOne (juce::AudioBuffer<float>& block)
     {
         const auto n = block.getNumChannels();
+        filters.applyOutputFilters (block, n, lanes, false);
         antiAlias.process (block, n);
         dcBlocker.process (block, n);
         for (int i = 0; i < block.getNumSamples(); ++i)
@@ -43,9 +48,12 @@ struct EndStages
 
     bool together (juce::AudioBuffer<float>& block)
     {
-        return StereoEndStages::process (antiAlias, dcBlocker, trimRamp, limiter, block.getWritePointer (0), block.getWritePointer (1), block.getNumSamples());
+        return StereoEndStages::process (filters, lanes, antiAlias, dcBlocker, trimRamp, limiter, block.getWritePointer (0), block.getWritePointer (1),
+                                         block.getNumSamples());
     }
 
+    OutputFilters filters;
+    juce::AudioBuffer<float> lanes { OutputFilters::numLanes, 4096 };
     AntiAliasLowPass antiAlias;
     DcBlocker dcBlocker;
     OutputLimiter limiter;
@@ -59,11 +67,14 @@ TEST (StereoEndStages, MatchesTheStagesOneByOneBitForBit)
         int length;
         float trim;
         int mode;
+        float lowCut, position;
     };
     // Resting, the trim gliding, the limiter switched on, between modes and
-    // off (fading out, then passing), in blocks around the chunk length.
-    const Block blocks[] = { { 500, 1.0f, 1 }, { 64, 0.5f, 1 }, { 1000, 0.5f, 2 }, { 65, 0.8f, 0 }, { 2000, 0.8f, 0 },
-                             { 333, 0.8f, 2 }, { 1500, 0.2f, 1 }, { 700, 0.2f, 1 } };
+    // off (fading out, then passing), the low cut gliding and the filters
+    // moved between positions, in blocks around the chunk length.
+    const Block blocks[] = { { 500, 1.0f, 1, 40.0f, 1.0f }, { 64, 0.5f, 1, 40.0f, 1.0f }, { 1000, 0.5f, 2, 300.0f, 1.0f },
+                             { 65, 0.8f, 0, 300.0f, 0.0f }, { 2000, 0.8f, 0, 300.0f, 0.0f }, { 333, 0.8f, 2, 300.0f, 1.0f },
+                             { 1500, 0.2f, 1, 20.0f, 1.0f }, { 700, 0.2f, 1, 20.0f, 1.0f } };
 
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
@@ -88,8 +99,8 @@ TEST (StereoEndStages, MatchesTheStagesOneByOneBitForBit)
         int start = 0;
         for (const auto& b : blocks)
         {
-            pass.retarget (rate, b.trim, b.mode);
-            reference.retarget (rate, b.trim, b.mode);
+            pass.retarget (rate, b.trim, b.mode, b.length, b.lowCut, b.position);
+            reference.retarget (rate, b.trim, b.mode, b.length, b.lowCut, b.position);
             juce::AudioBuffer<float> mine (actual.getArrayOfWritePointers(), 2, start, b.length);
             juce::AudioBuffer<float> theirs (expected.getArrayOfWritePointers(), 2, start, b.length);
             ASSERT_TRUE (pass.together (mine));
