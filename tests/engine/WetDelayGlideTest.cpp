@@ -71,11 +71,17 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
         }
 }
 
-// Truncation stands in for the floor of a limited delay: equal for every
-// float from 0 to past the longest delay (192 kHz, 6 ms and headroom).
+// Truncation stands in for the floor of a limited delay: equal at every
+// whole sample from 0 to past the longest delay (192 kHz, 6 ms and
+// headroom), the floats either side of it, and fractions between.
 TEST (WetDelayGlide, WholeSamplesAreTheFloorOverTheDelayRange)
 {
-    for (auto d = 0.0f; d <= 1200.0f; d = std::nextafter (d, 2000.0f))
-        ASSERT_EQ (LinearDelayLine::wholeSamplesOf (d), (int) std::floor (d)) << d;
+    juce::Random random (5);
+    for (int k = 0; k <= 1200; ++k)
+    {
+        const auto whole = (float) k;
+        for (const auto d : { whole, std::nextafter (whole, 0.0f), std::nextafter (whole, 2000.0f), whole + random.nextFloat() })
+            ASSERT_EQ (LinearDelayLine::wholeSamplesOf (d), (int) std::floor (d)) << d;
+    }
 }
 } // namespace
