@@ -9,44 +9,24 @@ using StereoLanes::both;
 using StereoLanes::Lanes;
 using StereoLanes::pair;
 
-// A FilterPair's two channels side by side, with the step of SharedBiquad.
-struct PairLanes
+// A FilterPair's two channels side by side. The lane step is SharedBiquad's
+// with the operands of each product swapped, which IEEE multiplication does
+// not tell apart.
+StereoLanes::Biquad lanesOf (const FilterPair& filters) noexcept
 {
-    explicit PairLanes (const FilterPair& filters) noexcept
-    {
-        const auto* c = filters.getRawCoefficients();
-        b0 = both (c[0]);
-        b1 = both (c[1]);
-        b2 = both (c[2]);
-        a1 = both (c[3]);
-        a2 = both (c[4]);
-        const auto left = filters.filters[0].getState();
-        const auto right = filters.filters[1].getState();
-        s1 = pair (left[0], right[0]);
-        s2 = pair (left[1], right[1]);
-    }
+    return { filters.getRawCoefficients(), filters.filters[0].getState(), filters.filters[1].getState() };
+}
 
-    Lanes process (Lanes input) noexcept
+// Back into the pair, with the end-of-block flush of its block code.
+void store (const StereoLanes::Biquad& lanes, FilterPair& filters) noexcept
+{
+    for (int c = 0; c < 2; ++c)
     {
-        const auto output = (input * b0) + s1;
-        s1 = (input * b1) - (output * a1) + s2;
-        s2 = (input * b2) - (output * a2);
-        return output;
+        auto& filter = filters.filters[(size_t) c];
+        filter.setState (lanes.s0[c], lanes.s1[c]);
+        filter.snapToZero();
     }
-
-    // Back into the pair, with the end-of-block flush of its block code.
-    void storeInto (FilterPair& filters) const noexcept
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            auto& filter = filters.filters[(size_t) c];
-            filter.setState (s1[c], s2[c]);
-            filter.snapToZero();
-        }
-    }
-
-    Lanes b0, b1, b2, a1, a2, s1, s2;
-};
+}
 
 Lanes magnitude (Lanes v) noexcept
 {
@@ -65,8 +45,8 @@ bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filt
 
     OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
 
-    PairLanes lowPass (antiAlias.filters);
-    PairLanes dcBlock (dcBlocker.dcBlockers);
+    auto lowPass = lanesOf (antiAlias.filters);
+    auto dcBlock = lanesOf (dcBlocker.dcBlockers);
 
     auto& onRamp = limiter.limiterOnRamp;
     auto& releaseRamp = limiter.limiterReleaseRamp;
@@ -145,8 +125,8 @@ bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filt
     }
 
     post.finish();
-    lowPass.storeInto (antiAlias.filters);
-    dcBlock.storeInto (dcBlocker.dcBlockers);
+    store (lowPass, antiAlias.filters);
+    store (dcBlock, dcBlocker.dcBlockers);
     return true;
 }
 } // namespace StereoEndStages

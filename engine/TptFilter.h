@@ -85,24 +85,26 @@ public:
         return upperHalf ? cosine / sine : sine / cosine;
     }
 
-    float processHighPass (float x) noexcept
-    {
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return yHP;
-    }
+    float processHighPass (float x) noexcept { return step (x, s1, s2, g, h, R2).highPass; }
+    float processLowPass (float x) noexcept { return step (x, s1, s2, g, h, R2).lowPass; }
 
-    float processLowPass (float x) noexcept
+    // The framework's step on one sample, for a float or for lanes of floats
+    // that carry several channels at once.
+    template <typename Value>
+    struct Outputs
+    {
+        Value highPass, lowPass;
+    };
+
+    template <typename Value>
+    static Outputs<Value> step (Value x, Value& s1, Value& s2, Value g, Value h, Value R2) noexcept
     {
         const auto yHP = h * (x - s1 * (g + R2) - s2);
         const auto yBP = yHP * g + s1;
         s1 = yHP * g + yBP;
         const auto yLP = yBP * g + s2;
         s2 = yBP * g + yLP;
-        return yLP;
+        return { yHP, yLP };
     }
 
 private:

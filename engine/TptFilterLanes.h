@@ -58,25 +58,8 @@ struct TptFilterLanes
         }
     }
 
-    Value highPass (Value x) noexcept
-    {
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return yHP;
-    }
-
-    Value lowPass (Value x) noexcept
-    {
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return yLP;
-    }
+    Value highPass (Value x) noexcept { return TptFilter::step (x, s1, s2, g, h, R2).highPass; }
+    Value lowPass (Value x) noexcept { return TptFilter::step (x, s1, s2, g, h, R2).lowPass; }
 
     TptFilter::Coefficients coefficients;
     Value g, h, R2, s1, s2;

@@ -4,28 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 // The output filters' retune without the library's tangent, and the filter
 // pass that runs both channels side by side, against the previous path.
 namespace
 {
-std::int64_t ulpsBetween (float a, float b)
-{
-    std::int32_t x, y;
-    std::memcpy (&x, &a, sizeof (x));
-    std::memcpy (&y, &b, sizeof (y));
-    return std::abs ((std::int64_t) x - (std::int64_t) y);
-}
-
 // Every cut-off the filters can be given (the whole hertz from 10 Hz to
 // 20 kHz, then the cap of 0.49 x the rate) at the rates a host may run:
 // the coefficients within one unit in the last place of the library
 // tangent's, and nearly always equal.
 TEST (OutputFilterTuning, TangentMatchesTheLibraryOverEveryCutoff)
 {
-    std::int64_t checked = 0, differing = 0;
+    juce::int64 checked = 0, differing = 0;
     for (const auto rate : { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 })
     {
         SCOPED_TRACE (rate);
@@ -38,7 +28,7 @@ TEST (OutputFilterTuning, TangentMatchesTheLibraryOverEveryCutoff)
             const auto cutoff = hz > 20000 ? cap : juce::jmin ((float) hz, cap);
             const auto expected = (float) std::tan (juce::MathConstants<double>::pi * cutoff / rate);
             const auto g = (float) TptFilter::tangentOfPiTimes (cutoff / rate);
-            ASSERT_LE (ulpsBetween (g, expected), 1) << cutoff;
+            ASSERT_LE (signals::ulpsBetween (g, expected), 1) << cutoff;
             differing += g != expected ? 1 : 0;
             ++checked;
 

@@ -1,6 +1,7 @@
 #include "tests/support/Signals.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace signals
@@ -124,6 +125,14 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     for (int i = start; i < start + n; ++i)
         m = juce::jmax (m, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
     return m;
+}
+
+juce::int64 ulpsBetween (float a, float b)
+{
+    std::int32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return std::abs ((juce::int64) x - (juce::int64) y);
 }
 
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

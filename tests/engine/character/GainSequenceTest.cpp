@@ -4,21 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 // A moving ramp's gains as geometric sequences against the exponential of
 // every step's decibels, as the stages computed them before.
 namespace
 {
-std::int64_t ulpsBetween (float a, float b)
-{
-    std::int32_t x, y;
-    std::memcpy (&x, &a, sizeof (x));
-    std::memcpy (&y, &b, sizeof (y));
-    return std::abs ((std::int64_t) x - (std::int64_t) y);
-}
-
 struct Shape
 {
     const char* name;
@@ -49,7 +39,7 @@ TEST (GainSequence, FollowsEveryStepsExponentialWithinThreeUnitsInTheLastPlace)
                                   + juce::String (to) + ", chunks of " + juce::String (chunk));
                     auto ramp = stagetest::restingRamp (rate, 0.02, from);
                     ramp.setTargetValue (to);
-                    std::int64_t largest = 0;
+                    juce::int64 largest = 0;
 
                     while (ramp.isSmoothing())
                     {
@@ -64,7 +54,7 @@ TEST (GainSequence, FollowsEveryStepsExponentialWithinThreeUnitsInTheLastPlace)
                         // Each chunk restarts on the exponential itself.
                         ASSERT_EQ (gains[0], expected[0]);
                         for (int j = 0; j < chunk; ++j)
-                            largest = std::max (largest, ulpsBetween (gains[j], expected[j]));
+                            largest = std::max (largest, signals::ulpsBetween (gains[j], expected[j]));
                     }
 
                     // The exponential itself is within one unit of the exact
