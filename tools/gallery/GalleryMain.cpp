@@ -35,6 +35,7 @@ int main (int argc, char** argv)
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
+        { "editor frame", gallery::framePage },
     };
 
     int failures = 0;
