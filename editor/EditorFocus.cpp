@@ -1,0 +1,39 @@
+#include "editor/EditorFocus.h"
+
+EditorFocusOnOpen::EditorFocusOnOpen (juce::Component& editorToFocus)
+    : juce::ComponentMovementWatcher (&editorToFocus), safeEditor (&editorToFocus)
+{
+}
+
+EditorFocusOnOpen::~EditorFocusOnOpen() = default;
+
+bool EditorFocusOnOpen::textFieldHasFocus()
+{
+    for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return true;
+    return false;
+}
+
+void EditorFocusOnOpen::componentPeerChanged()
+{
+    takeFocusWhenShowing();
+}
+
+void EditorFocusOnOpen::componentVisibilityChanged()
+{
+    takeFocusWhenShowing();
+}
+
+void EditorFocusOnOpen::takeFocusWhenShowing()
+{
+    // The window is mapped only after the call that put the editor in it
+    // returns, and the system refuses focus to an unmapped window.
+    juce::MessageManager::callAsync ([target = safeEditor]
+    {
+        auto* e = target.getComponent();
+        if (e == nullptr || ! e->isShowing() || e->hasKeyboardFocus (true) || textFieldHasFocus())
+            return;
+        e->grabKeyboardFocus();
+    });
+}

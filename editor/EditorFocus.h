@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Keys reach the editor only while something inside it has the keyboard
+// focus. This gives the editor the focus once it is on screen, unless a text
+// field elsewhere (the host's, say) has it: typing there must not be cut off
+// by a plug-in window opening. Clicks on the face take the focus on their
+// own because the editor wants it. Message thread only.
+class EditorFocusOnOpen : private juce::ComponentMovementWatcher
+{
+public:
+    explicit EditorFocusOnOpen (juce::Component& editorToFocus);
+    ~EditorFocusOnOpen() override;
+
+    // True when the focused component is a text field or lies inside one.
+    static bool textFieldHasFocus();
+
+private:
+    juce::Component::SafePointer<juce::Component> safeEditor;
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override;
+    void componentVisibilityChanged() override;
+    void takeFocusWhenShowing();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorFocusOnOpen)
+};
