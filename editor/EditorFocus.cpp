@@ -3,9 +3,20 @@
 EditorFocusOnOpen::EditorFocusOnOpen (juce::Component& editorToFocus)
     : juce::ComponentMovementWatcher (&editorToFocus), safeEditor (&editorToFocus)
 {
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-EditorFocusOnOpen::~EditorFocusOnOpen() = default;
+EditorFocusOnOpen::~EditorFocusOnOpen()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void EditorFocusOnOpen::globalFocusChanged (juce::Component* focusedComponent)
+{
+    auto* e = safeEditor.getComponent();
+    if (e != nullptr && focusedComponent != nullptr && focusedComponent->isParentOf (e) && e->isShowing())
+        e->grabKeyboardFocus();
+}
 
 bool EditorFocusOnOpen::textFieldHasFocus()
 {
