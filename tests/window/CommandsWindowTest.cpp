@@ -372,6 +372,12 @@ TEST_F (KeyRoutingWindowTest, RaisingTheTopDialogLeavesTheFocusInItsField)
         EXPECT_EQ (editor->getIndexOfChildComponent (&dialog), editor->getNumChildComponents() - 1) << name;
     }
 
+    // The window regaining the focus (the user comes back from another
+    // application) hands it back to the field.
+    window.grabKeyboardFocus();
+    EXPECT_TRUE (window.waitUntil ([&dialog]
+        { return dialog.field.hasKeyboardFocus (false); }));
+
     // A dialog over it takes the focus; when it goes, the one below is the
     // active one again.
     FieldDialog over;
