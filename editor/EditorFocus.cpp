@@ -14,7 +14,22 @@ EditorFocusOnOpen::~EditorFocusOnOpen()
 void EditorFocusOnOpen::globalFocusChanged (juce::Component* focusedComponent)
 {
     auto* e = safeEditor.getComponent();
-    if (e != nullptr && focusedComponent != nullptr && focusedComponent->isParentOf (e) && e->isShowing())
+    if (e == nullptr || focusedComponent == nullptr)
+        return;
+
+    if (focusedComponent == e || e->isParentOf (focusedComponent))
+    {
+        lastFocusedInside = focusedComponent;
+        return;
+    }
+
+    if (! focusedComponent->isParentOf (e) || ! e->isShowing())
+        return;
+
+    auto* previous = lastFocusedInside.getComponent();
+    if (previous != nullptr && e->isParentOf (previous) && previous->isShowing() && previous->getWantsKeyboardFocus())
+        previous->grabKeyboardFocus();
+    else
         e->grabKeyboardFocus();
 }
 

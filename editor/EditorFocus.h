@@ -7,7 +7,8 @@
 // field elsewhere (the host's, say) has it: typing there must not be cut off
 // by a plug-in window opening. When the window regains the focus the system
 // hands it to the top-level component, a wrapper or the frame above the
-// editor, where keys would never reach the editor: it is passed down. Clicks
+// editor, where keys would never reach the editor: it is passed back to what
+// had it inside the editor (a dialog's field, say), or to the editor. Clicks
 // on the face take the focus on their own because the editor wants it.
 // Message thread only.
 class EditorFocusOnOpen : private juce::ComponentMovementWatcher, private juce::FocusChangeListener
@@ -21,6 +22,7 @@ public:
 
 private:
     juce::Component::SafePointer<juce::Component> safeEditor;
+    juce::Component::SafePointer<juce::Component> lastFocusedInside;
 
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;
