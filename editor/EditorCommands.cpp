@@ -27,7 +27,7 @@ constexpr FlashShape slotFlash { 60, 260, 0.4f, 2 };
 bool noModifiersButShift (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    return ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    return !(mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
 }
 
 // The parameter changes the switch causes are echoes, not edits: the echo
@@ -63,18 +63,29 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (e == nullptr || EditorFocusOnOpen::textFieldHasFocus() || e->dialogHostCount >= 1)
         return false;
 
-    if (! noModifiersButShift (key) || (e->processorRef.uiShortcutsFlags.load() & 1) == 0)
+    if (!noModifiersButShift (key) || (e->processorRef.uiShortcutsFlags.load() & 1) == 0)
         return false;
 
     int command = 0;
     switch (key.getTextCharacter() & ~(juce::juce_wchar) 0x20)
     {
-        case 'A': command = ZelmoAudioProcessorEditor::cmdSwitchStateSlot; break;
-        case 'B': command = ZelmoAudioProcessorEditor::cmdToggleBypass; break;
-        case 'C': command = ZelmoAudioProcessorEditor::cmdCopyToOtherSlot; break;
-        case 'I': command = ZelmoAudioProcessorEditor::cmdToggleInfoPanel; break;
-        case 'P': command = ZelmoAudioProcessorEditor::cmdTogglePresetBrowser; break;
-        default: break;
+        case 'A':
+            command = ZelmoAudioProcessorEditor::cmdSwitchStateSlot;
+            break;
+        case 'B':
+            command = ZelmoAudioProcessorEditor::cmdToggleBypass;
+            break;
+        case 'C':
+            command = ZelmoAudioProcessorEditor::cmdCopyToOtherSlot;
+            break;
+        case 'I':
+            command = ZelmoAudioProcessorEditor::cmdToggleInfoPanel;
+            break;
+        case 'P':
+            command = ZelmoAudioProcessorEditor::cmdTogglePresetBrowser;
+            break;
+        default:
+            break;
     }
 
     if (command == 0 && key.getModifiers().isShiftDown())
@@ -113,13 +124,13 @@ void ZelmoAudioProcessorEditor::setUpCommandHandling()
 // panel, which has no button.
 bool ZelmoAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (EditorFocusOnOpen::textFieldHasFocus() || dialogHostCount >= 1 || ! noModifiersButShift (key))
+    if (EditorFocusOnOpen::textFieldHasFocus() || dialogHostCount >= 1 || !noModifiersButShift (key))
         return false;
 
     if ((key.getTextCharacter() | 0x20) != 'g')
         return false;
 
-    trafoPanelShown = ! trafoPanelShown;
+    trafoPanelShown = !trafoPanelShown;
     trafoPanel.setVisible (trafoPanelShown);
     if (trafoPanelShown)
         trafoPanel.toFront (false);
@@ -140,7 +151,7 @@ void ZelmoAudioProcessorEditor::handleCommandMessage (int commandId)
             // The same as a click on "+": the button's listeners and click
             // action run from the toggle.
             const auto wasOn = infoToggleButton.getToggleState();
-            infoToggleButton.setToggleState (! wasOn, juce::sendNotificationSync);
+            infoToggleButton.setToggleState (!wasOn, juce::sendNotificationSync);
             restoreOverlayZOrder();
             break;
         }
@@ -175,7 +186,7 @@ void ZelmoAudioProcessorEditor::handleCommandMessage (int commandId)
                 dismissPresetCallout();
                 presetBrowserReopenTimeMs = WexUI::UiClock::nowMs() + browserReopenGuardMs;
             }
-            else if (! WexUI::UiClock::isBefore (presetBrowserReopenTimeMs))
+            else if (!WexUI::UiClock::isBefore (presetBrowserReopenTimeMs))
             {
                 showPresetCalloutMenu();
             }
@@ -242,14 +253,14 @@ void ZelmoAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &previousPresetButton || button == &nextPresetButton)
     {
-        if (! presetsScanned)
+        if (!presetsScanned)
             rescanPresets();
         if (presetStore == nullptr || presetEntries.empty())
             return;
 
         const auto slot = processorRef.isStateA.load() ? 0 : 1;
         const auto index = presetStepIndex (presetEntries, slotPresetKeys[(size_t) slot],
-                                            button == &nextPresetButton ? 1 : -1);
+            button == &nextPresetButton ? 1 : -1);
         if (index >= 0)
             loadPresetByName (presetEntries[(size_t) index].key);
     }
@@ -282,7 +293,7 @@ void ZelmoAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &attitudeVariantButton)
     {
-        processorRef.attitudeMode.store (! processorRef.attitudeMode.load());
+        processorRef.attitudeMode.store (!processorRef.attitudeMode.load());
         updateVariantButtonLook();
     }
 }
@@ -314,7 +325,7 @@ void ZelmoAudioProcessorEditor::flashStateSlot (int slot)
 }
 
 void ZelmoAudioProcessorEditor::cycleChoiceParameter (juce::AudioProcessorValueTreeState& parameters,
-                                                      const juce::String& parameterId)
+    const juce::String& parameterId)
 {
     auto* p = parameters.getParameter (parameterId);
     if (p == nullptr)

@@ -23,7 +23,7 @@ void EditorFocusOnOpen::globalFocusChanged (juce::Component* focusedComponent)
         return;
     }
 
-    if (! focusedComponent->isParentOf (e) || ! e->isShowing())
+    if (!focusedComponent->isParentOf (e) || !e->isShowing())
         return;
 
     auto* previous = lastFocusedInside.getComponent();
@@ -56,10 +56,9 @@ void EditorFocusOnOpen::takeFocusWhenShowing()
     // The window is mapped only after the call that put the editor in it
     // returns, and the system refuses focus to an unmapped window.
     juce::MessageManager::callAsync ([target = safeEditor]
-    {
+        {
         auto* e = target.getComponent();
         if (e == nullptr || ! e->isShowing() || e->hasKeyboardFocus (true) || textFieldHasFocus())
             return;
-        e->grabKeyboardFocus();
-    });
+        e->grabKeyboardFocus(); });
 }

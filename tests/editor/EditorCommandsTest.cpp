@@ -26,13 +26,13 @@ TEST (PresetStepping, WrapsAndTreatsUnknownKeysAsTheFirstEntry)
     const Case cases[] = {
         { &three, "k0", 1, 1 },
         { &three, "k1", -1, 0 },
-        { &three, "k2", 1, 0 },     // > on the last wraps to the first
-        { &three, "k0", -1, 2 },    // < on the first wraps to the last
-        { &three, "gone", 1, 1 },   // not listed: counts as entry 0
+        { &three, "k2", 1, 0 },   // > on the last wraps to the first
+        { &three, "k0", -1, 2 },  // < on the first wraps to the last
+        { &three, "gone", 1, 1 }, // not listed: counts as entry 0
         { &three, "gone", -1, 2 },
-        { &three, "", 1, 1 },       // empty: the first entry's key
+        { &three, "", 1, 1 }, // empty: the first entry's key
         { &three, "", -1, 2 },
-        { &three, "K1", 1, 1 },     // the comparison is case-sensitive
+        { &three, "K1", 1, 1 }, // the comparison is case-sensitive
         { &one, "only", 1, 0 },
         { &one, "only", -1, 0 },
         { &one, "other", 1, 0 },
@@ -115,7 +115,8 @@ TEST_F (EditorCommandsTest, TheInfoCommandActsAsAClickOnPlus)
     EXPECT_TRUE (flashSitsOn (editor->infoToggleButton));
     EXPECT_EQ (editor->getResizeOcclusionArea(), editor->infoPanel.getBounds());
     testenv::pumpMessagesUntil ([this]
-        { return ! editor->animator.isAnimating(); }, 2000);
+        { return !editor->animator.isAnimating(); },
+        2000);
 
     editor->handleCommandMessage (Editor::cmdToggleInfoPanel);
     EXPECT_FALSE (editor->infoToggleButton.getToggleState());
@@ -155,10 +156,18 @@ TEST_F (EditorCommandsTest, SwitchingSlotsOpensTheEchoWindowEvenWhenNothingSwitc
         bool slotAAfter;
     };
     const Step steps[] = {
-        { [this] { editor->buttonClicked (&editor->slotAButton); }, true }, // already active
-        { [this] { editor->handleCommandMessage (Editor::cmdSwitchStateSlot); }, false },
-        { [this] { editor->handleCommandMessage (Editor::cmdSwitchStateSlot); }, true },
-        { [this] { editor->buttonClicked (&editor->slotBButton); }, false },
+        { [this]
+            { editor->buttonClicked (&editor->slotAButton); },
+            true }, // already active
+        { [this]
+            { editor->handleCommandMessage (Editor::cmdSwitchStateSlot); },
+            false },
+        { [this]
+            { editor->handleCommandMessage (Editor::cmdSwitchStateSlot); },
+            true },
+        { [this]
+            { editor->buttonClicked (&editor->slotBButton); },
+            false },
     };
 
     for (const auto& step : steps)
@@ -222,18 +231,18 @@ TEST_F (EditorCommandsTest, ChoiceAndToggleButtonsStepTheirParameters)
     }
 
     for (auto [button, id] : { std::pair { &editor->polarityButton, ParameterIds::wetPolarity },
-                               std::pair { &editor->filterPositionButton, ParameterIds::filterPosition } })
+             std::pair { &editor->filterPositionButton, ParameterIds::filterPosition } })
     {
         const auto before = value (id) >= 0.5f;
         editor->buttonClicked (button);
-        EXPECT_EQ (value (id) >= 0.5f, ! before) << id;
+        EXPECT_EQ (value (id) >= 0.5f, !before) << id;
         editor->buttonClicked (button);
         EXPECT_EQ (value (id) >= 0.5f, before) << id;
     }
 
     const auto variant = processor->attitudeMode.load();
     editor->buttonClicked (&editor->attitudeVariantButton);
-    EXPECT_EQ (processor->attitudeMode.load(), ! variant);
+    EXPECT_EQ (processor->attitudeMode.load(), !variant);
 }
 
 TEST (CycleChoiceParameter, ClampsAStoredIndexBeyondTheThreeChoicesFirst)
@@ -263,7 +272,7 @@ TEST_F (EditorCommandsTest, WebButtonsOpenTheManualsAndProductPages)
 {
     juce::StringArray opened;
     zelmoWeb::setOpenerForTesting ([&opened] (const juce::URL& url)
-                                   { opened.add (url.toString (false)); });
+        { opened.add (url.toString (false)); });
     editor->buttonClicked (&editor->manualButton);
     editor->buttonClicked (&editor->websiteButton);
     zelmoWeb::setOpenerForTesting ({});
@@ -274,7 +283,7 @@ TEST_F (EditorCommandsTest, WebButtonsOpenTheManualsAndProductPages)
     for (const auto& url : opened)
         EXPECT_TRUE (url.startsWith ("https://")) << url;
     EXPECT_EQ (opened[0].upToLastOccurrenceOf ("/manuals/", false, false),
-               opened[1].upToLastOccurrenceOf ("/ZELMO", false, false));
+        opened[1].upToLastOccurrenceOf ("/ZELMO", false, false));
     EXPECT_TRUE (flashSitsOn (editor->websiteButton));
 }
 

@@ -55,7 +55,8 @@ TEST (CommandsFrameWindow, CreateEditorShowsTheEditorScaledInsideTheFrame)
 
         const auto expected = juce::Rectangle<int> (752 * percent / 100, 384 * percent / 100);
         EXPECT_TRUE (window.waitUntil ([frame, percent]
-            { return frame->getSurface().getCurrentScale() == percent; })) << percent;
+            { return frame->getSurface().getCurrentScale() == percent; }))
+            << percent;
         EXPECT_EQ (frame->getLocalBounds(), expected) << percent;
         EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (752, 384));
         EXPECT_EQ (frame->getLocalArea (editor, editor->getLocalBounds()), expected) << percent;
@@ -65,7 +66,6 @@ TEST (CommandsFrameWindow, CreateEditorShowsTheEditorScaledInsideTheFrame)
 
     wexRescale::rescaleSettingsFile ("Rescale-ZELMO").deleteFile();
 }
-
 
 //==============================================================================
 class CommandsWindowTest : public ::testing::Test
@@ -92,7 +92,7 @@ TEST_F (CommandsWindowTest, TheEditorTakesTheFocusWhenItOpensSoKeysWorkAtOnce)
 
     driver.key ("a");
     EXPECT_TRUE (driver.waitUntil ([this]
-        { return ! driver.processor().isStateA.load(); }));
+        { return !driver.processor().isStateA.load(); }));
 
     driver.key ("i");
     EXPECT_TRUE (driver.waitUntil ([&e]
@@ -152,7 +152,7 @@ TEST_F (CommandsWindowTest, TheResizeButtonStaysOffTheInfoPanelUntilItsFadeOutEn
     driver.click (e.infoToggleButton);
     ASSERT_TRUE (e.infoPanel.isVisible());
     driver.waitUntil ([&e]
-        { return ! e.animator.isAnimating(); });
+        { return !e.animator.isAnimating(); });
 
     driver.click (e.infoToggleButton);
     EXPECT_FALSE (e.infoPanel.isVisible());
@@ -354,14 +354,19 @@ TEST_F (KeyRoutingWindowTest, RaisingTheTopDialogLeavesTheFocusInItsField)
     ASSERT_TRUE (focusAndSettle (dialog.field));
 
     const std::pair<const char*, std::function<void()>> raises[] = {
-        { "stacking order", [this] { editor->restoreOverlayZOrder(); } },
-        { "slot flash", [this] { editor->flashStateSlot (1); } },
-        { "click flash", [this] { editor->buttonClicked (&editor->polarityButton); } },
-        { "preset load", [this] { editor->bringTopDialogToFront(); } },
-        { "bypass change", [this] {
-             processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
-             testenv::pumpMessages (50);
-         } },
+        { "stacking order", [this]
+            { editor->restoreOverlayZOrder(); } },
+        { "slot flash", [this]
+            { editor->flashStateSlot (1); } },
+        { "click flash", [this]
+            { editor->buttonClicked (&editor->polarityButton); } },
+        { "preset load", [this]
+            { editor->bringTopDialogToFront(); } },
+        { "bypass change", [this]
+            {
+                processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
+                testenv::pumpMessages (50);
+            } },
     };
 
     for (const auto& [name, raise] : raises)
