@@ -66,6 +66,10 @@ juce_add_binary_data (ZelmoBinaryData
     HEADER_NAME BinaryData.h
     NAMESPACE BinaryData
     SOURCES ${zelmo_font_files} ${zelmo_resource_files})
+# JUCE's binary-data step depends only on its list of file names, which each
+# configure rewrites: a configure after any change of an embedded file is what
+# embeds the new content.
+set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zelmo_font_files} ${zelmo_resource_files})
 
 # Modules are linked privately: their sources then compile once, into this
 # library, and not again into every executable that links it.

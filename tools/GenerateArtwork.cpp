@@ -211,6 +211,67 @@ void drawKnobWell (juce::Graphics& g, juce::Point<float> c, juce::Colour accent)
     }
 }
 
+// The meter (648, 72, 48, 272) draws only its LEDs: two columns of nine
+// 17 px LEDs 1.5 px apart, the block centred in the meter (LEDBar's layout at
+// this size). Its housing is a plate over exactly those bounds: a recessed
+// window fitted around the LED block, the "OUT" caption above it and the
+// column letters below it.
+const juce::Rectangle<float> meterBounds (648.0f, 72.0f, 48.0f, 272.0f);
+
+juce::Rectangle<float> ledBlock()
+{
+    constexpr float led = 17.0f, gap = 1.5f;
+    return juce::Rectangle<float> (2.0f * led + gap, 9.0f * led + 8.0f * gap).withCentre (meterBounds.getCentre());
+}
+
+void drawMeterHousing (juce::Graphics& g, const Fonts& fonts)
+{
+    const auto plate = meterBounds * S;
+    const float radius = 16.0f;
+
+    // Contact shadow, so the plate sits on the face.
+    for (int i = 1; i <= 6; ++i)
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.07f));
+        g.fillRoundedRectangle (plate.expanded ((float) i).translated (0.0f, (float) i * 0.5f), radius + (float) i);
+    }
+
+    // The plate: a touch lighter than the face, lit from above.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF2E2E33), 0, plate.getY(), juce::Colour (0xFF1F1F23), 0, plate.getBottom(), false));
+    g.fillRoundedRectangle (plate, radius);
+    g.setColour (juce::Colour (0xFF0B0B0D));
+    g.drawRoundedRectangle (plate.reduced (1.0f), radius - 1.0f, 2.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.12f), 0, plate.getY(), juce::Colours::white.withAlpha (0.0f), 0, plate.getY() + 40.0f, false));
+    g.drawRoundedRectangle (plate.reduced (3.0f), radius - 3.0f, 1.5f);
+
+    // LED window: 3 px of black around the block, shaded under its top edge.
+    const auto window = (ledBlock().expanded (3.0f)) * S;
+    const float windowRadius = 10.0f;
+    g.setColour (juce::Colours::white.withAlpha (0.08f));
+    g.drawRoundedRectangle (window.expanded (2.0f).translated (0.0f, 1.0f), windowRadius + 2.0f, 2.0f);
+    g.setColour (juce::Colour (0xFF060607));
+    g.fillRoundedRectangle (window, windowRadius);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.7f), 0, window.getY(), juce::Colours::transparentBlack, 0, window.getY() + 14.0f, false));
+    g.fillRoundedRectangle (window.withHeight (14.0f), windowRadius);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (window, windowRadius, 2.0f);
+
+    const auto captionColour = juce::Colour (0xFFA4A4AC);
+
+    // "OUT" centred in the plate above the window.
+    const auto caption = juce::Font (fonts.montserratBold).withHeight (22.0f);
+    drawSpacedText (g, "OUT", caption, 3.0f, { plate.getCentreX(), (plate.getY() + window.getY()) / 2.0f }, captionColour);
+
+    // "L" and "R" under their columns, centred in the plate below the window
+    // as "OUT" is above it.
+    const auto letters = juce::Font (fonts.montserratBold).withHeight (20.0f);
+    const auto block = ledBlock() * S;
+    const float columnWidth = (block.getWidth() - S * 1.5f) / 2.0f;
+    const float y = (window.getBottom() + plate.getBottom()) / 2.0f;
+    drawSpacedText (g, "L", letters, 0.0f, { block.getX() + columnWidth / 2.0f, y }, captionColour);
+    drawSpacedText (g, "R", letters, 0.0f, { block.getRight() - columnWidth / 2.0f, y }, captionColour);
+}
+
 juce::Image drawFace (const Fonts& fonts)
 {
     constexpr int width = 1504, height = 768;
@@ -281,17 +342,7 @@ juce::Image drawFace (const Fonts& fonts)
         g.drawRoundedRectangle (plate.reduced (1.0f), plate.getHeight() / 2.0f - 1.0f, 1.5f);
     }
 
-    // Meter housing around (648, 72, 48, 272).
-    {
-        const juce::Rectangle<float> well (S * 642.0f, S * 68.0f, S * 60.0f, S * 282.0f);
-        g.setColour (juce::Colour (0xFF09090A));
-        g.fillRoundedRectangle (well, 20.0f);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.8f), 0, well.getY(), juce::Colours::white.withAlpha (0.09f), 0, well.getBottom(), false));
-        g.drawRoundedRectangle (well.reduced (1.0f), 19.0f, 2.0f);
-
-        const auto label = juce::Font (fonts.montserratBold).withHeight (17.0f);
-        drawSpacedText (g, "OUT", label, 4.0f, { well.getCentreX(), S * 366.0f }, juce::Colour (0xFF6E6E76));
-    }
+    drawMeterHousing (g, fonts);
 
     // Footer line under the knob row.
     {

@@ -4,12 +4,11 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/build/asan"
 jobs="${ZELMO_JOBS:-$(nproc)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_BUILD_TESTS=ON -DZELMO_SANITIZER=address \
-    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target zelmo_window_tests
+source "$root/scripts/test-stages/lib/instrumented-tree.sh"
+build_instrumented zelmo_window_tests
+build="$instrumented_build"
 
 # Leak reports are off: Xlib, fontconfig and JUCE's process-wide typefaces
 # are deliberately kept until exit. Every other report ends the run.

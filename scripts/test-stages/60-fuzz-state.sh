@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Bounded libFuzzer run of the host state reader (setStateInformation) on the
 # committed seed corpus. Needs clang-22 (scripts/setup-clang.sh); skipped
-# without it. Builds only the fuzz target in its own tree, build/fuzz-state.
+# without it. Builds only the fuzz target, in the tree it shares with the
+# AddressSanitizer window tests (build/asan).
 #   ZELMO_FUZZ_SECONDS   length of the run (default 120)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/build/fuzz-state"
 jobs="${ZELMO_JOBS:-$(nproc)}"
 seconds="${ZELMO_FUZZ_SECONDS:-120}"
 
@@ -19,19 +19,9 @@ work="$(mktemp -d /tmp/zelmo-fuzz-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
-export CCACHE_BASEDIR="$root" CCACHE_DIR="${CCACHE_DIR:-${SUDO_HOME:-/root}/.cache/ccache}"
-
-# Everything, JUCE included, carries coverage and AddressSanitizer; only the
-# fuzz target links libFuzzer's main.
-instrument="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g"
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-    -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
-    -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_FUZZ=ON \
-    > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target zelmo_fuzz_state
+source "$root/scripts/test-stages/lib/instrumented-tree.sh"
+build_instrumented zelmo_fuzz_state
+build="$instrumented_build"
 
 # New inputs go to a scratch corpus; the committed seeds are only read.
 mkdir -p "$work/corpus"

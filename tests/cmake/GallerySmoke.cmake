@@ -2,7 +2,7 @@
 # so that every control's page keeps compiling and rendering headless.
 
 file (GLOB zelmo_gallery_smoke_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gallery/*.cpp")
-add_executable (zelmo_gallery_smoke ${zelmo_gallery_smoke_sources})
+add_executable (zelmo_gallery_smoke ${zelmo_gallery_smoke_sources} "${CMAKE_SOURCE_DIR}/tests/support/MouseEvents.cpp")
 target_link_libraries (zelmo_gallery_smoke PRIVATE zelmo_core)
 
 add_test (NAME Gallery.RendersEveryPage

@@ -66,4 +66,8 @@ bool facePage (const juce::File& folder);
 bool interactiveKnobPage (const juce::File& folder);
 bool delayControlPage (const juce::File& folder);
 bool ledMeterPage (const juce::File& folder);
+bool framePage (const juce::File& folder);
+bool faceCheckPage (const juce::File& folder);
+bool stateMenuPage (const juce::File& folder);
+bool presetBrowserPage (const juce::File& folder);
 } // namespace gallery

@@ -35,6 +35,10 @@ int main (int argc, char** argv)
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
+        { "editor frame", gallery::framePage },
+        { "face check", gallery::faceCheckPage },
+        { "state menu", gallery::stateMenuPage },
+        { "preset browser", gallery::presetBrowserPage },
     };
 
     int failures = 0;

@@ -1,7 +1,6 @@
 #include "Gallery.h"
 
-#include "ui/foundation/LEDBar.h"
-#include "ui/foundation/MeterLevelSource.h"
+#include "SteadyMeterSource.h"
 
 #include <memory>
 
@@ -9,22 +8,11 @@ namespace gallery
 {
 namespace
 {
-// Levels as block processing would publish them, one block per meter tick.
-struct SteadySource final : WexUI::MeterLevelSource
-{
-    float left = -100.0f, right = -100.0f;
-    int blocks = 0;
-
-    float getPeakDb (int channel) const override { return channel == 0 ? left : right; }
-    int getMeterSequence() const override { return blocks; }
-    int getNumOutputChannels() const override { return 2; }
-};
-
 // The meter at its place on the face (648, 72), fed until it settles, then
 // optionally left without blocks for some ticks.
 struct MeterScene : public juce::Component
 {
-    SteadySource source;
+    SteadyMeterSource source;
     LEDBar bar { source };
 
     MeterScene (float leftDb, float rightDb, int ticksWithoutBlocks)
@@ -33,13 +21,7 @@ struct MeterScene : public juce::Component
         bar.setBounds (getLocalBounds());
         addAndMakeVisible (bar);
 
-        source.left = leftDb;
-        source.right = rightDb;
-        for (int i = 0; i < 120; ++i)
-        {
-            ++source.blocks;
-            bar.advanceMeter();
-        }
+        source.settle (bar, leftDb, rightDb);
         for (int i = 0; i < ticksWithoutBlocks; ++i)
             bar.advanceMeter();
     }

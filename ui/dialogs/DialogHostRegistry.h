@@ -17,5 +17,10 @@ public:
 
     // Called at the end of a host's exit fade, before the parent removes it.
     virtual void removeDialogHost (juce::Component* host) = 0;
+
+    // True while at least one dialog host is registered. The editor frame's
+    // size menu stays shut then: it would open over the dialog and take its
+    // keyboard focus.
+    virtual bool hasOpenDialog() const = 0;
 };
 } // namespace WexDialog

@@ -1,5 +1,8 @@
 #include "BinaryData.h"
 
+#include "ui/foundation/LEDBar.h"
+#include "ui/foundation/MeterLevelSource.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -58,5 +61,47 @@ TEST (Artwork, KnobsAreRoundAndTurnAboutTheirCentre)
         EXPECT_LE (std::abs ((int) left.getAlpha() - (int) below.getAlpha()), 2);
         EXPECT_LE (std::abs (juce::roundToInt (left.getBrightness() * 255.0f) - juce::roundToInt (below.getBrightness() * 255.0f)), 3);
     }
+}
+
+struct SilentMeterSource final : WexUI::MeterLevelSource
+{
+    float getPeakDb (int) const override { return -100.0f; }
+    int getMeterSequence() const override { return 0; }
+    int getNumOutputChannels() const override { return 2; }
+};
+
+// The face's pixel under an editor point (the face is drawn at twice the size).
+float faceBrightness (const juce::Image& face, juce::Point<float> editorPoint)
+{
+    return face.getPixelAt (juce::roundToInt (editorPoint.x * 2.0f), juce::roundToInt (editorPoint.y * 2.0f)).getBrightness();
+}
+
+TEST (Artwork, TheMeterHousingsWindowFitsTheMetersLeds)
+{
+    const auto face = juce::ImageFileFormat::loadFrom (BinaryData::ZELMO_BG_png, (size_t) BinaryData::ZELMO_BG_pngSize);
+    const juce::Rectangle<int> meterBounds (648, 72, 48, 272);
+
+    SilentMeterSource source;
+    LEDBar meter (source);
+    meter.setBounds (meterBounds);
+    const auto origin = meterBounds.getPosition().toFloat();
+
+    juce::Rectangle<float> block;
+    for (int column = 0; column < LEDBar::numColumns; ++column)
+        for (int led = 0; led < LEDBar::numLeds; ++led)
+        {
+            const auto bounds = meter.getLedBounds (column, led) + origin;
+            block = block.isEmpty() ? bounds : block.getUnion (bounds);
+            for (const auto p : { bounds.getCentre(), bounds.getTopLeft(), bounds.getBottomRight() })
+                EXPECT_LT (faceBrightness (face, p), 0.06f) << "window behind LED " << column << "/" << led;
+        }
+
+    // The plate shows just outside the LED block on every side: the window is
+    // fitted, not the whole height of the meter. At the sides the meter leaves
+    // the block only 6 px, the plate's rim included.
+    const auto ring = block.expanded (4.5f, 6.0f);
+    for (const auto p : { juce::Point<float> (ring.getCentreX(), ring.getY()), juce::Point<float> (ring.getCentreX(), ring.getBottom()),
+             juce::Point<float> (ring.getX(), ring.getCentreY()), juce::Point<float> (ring.getRight(), ring.getCentreY()) })
+        EXPECT_GT (faceBrightness (face, p), 0.09f) << "plate at " << p.toString();
 }
 } // namespace

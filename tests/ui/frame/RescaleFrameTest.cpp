@@ -1,0 +1,543 @@
+#include "ui/frame/RescaleEditor.h"
+#include "ui/frame/RescaleSettings.h"
+
+#include "tests/support/FakeRescaleEnvironment.h"
+#include "tests/support/ImageChecks.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/ScopedDataHome.h"
+#include "tests/support/StandInEditor.h"
+#include "tests/support/StandInProcessor.h"
+#include "tests/support/StoredRescaleSetting.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using wexRescale::Surface;
+
+const juce::String settingsName ("Rescale-ZELMO");
+
+// A frame over the stand-in editor, with the platform's answers in `env` and
+// the surface's timer ticked by hand on the fake clock.
+struct FrameFixture : public ::testing::Test
+{
+    testenv::ScopedDataHome home;
+    testenv::FakeRescaleEnvironment env;
+    std::unique_ptr<testenv::StandInProcessor> processor = std::make_unique<testenv::StandInProcessor>();
+    testenv::StandInEditor* standIn = nullptr;
+    std::unique_ptr<wexRescale::Editor> frame;
+
+    ~FrameFixture() override { frame.reset(); }
+
+    // Built as a host builds it: not yet showing, so the remembered size is
+    // taken unchecked; then it shows on a display of the given size.
+    void build (juce::Rectangle<int> display = { 1600, 900 })
+    {
+        env.showing = false;
+        auto editor = std::make_unique<testenv::StandInEditor> (*processor);
+        standIn = editor.get();
+        frame = std::make_unique<wexRescale::Editor> (*processor, std::move (editor), "ZELMO", wexRescale::makeRescaleMenuFont(), env);
+        env.showing = true;
+        env.userArea = display;
+    }
+
+    Surface& surface() { return frame->getSurface(); }
+
+    void tick (double ms = 200.0)
+    {
+        env.advance (ms);
+        surface().timerCallback();
+    }
+
+    // Ticks until no request is pending and the fit step has nothing to do.
+    void settle()
+    {
+        for (int i = 0; i < 12; ++i)
+            tick();
+        ASSERT_EQ (surface().getPendingScale(), 0);
+    }
+
+    void openMenu()
+    {
+        surface().getResizeButton().onClick();
+        tick (250.0);
+        ASSERT_EQ (surface().getMenuState(), Surface::open);
+    }
+
+    Surface::Row& row (const juce::String& text)
+    {
+        for (auto& r : surface().getMenu()->rows)
+            if (r->getButtonText() == text)
+                return *r;
+        ADD_FAILURE() << "no row " << text;
+        return *surface().getMenu()->rows.front();
+    }
+
+    juce::Rectangle<int> frameSize() const { return { frame->getWidth(), frame->getHeight() }; }
+
+    static void storeSetting (const juce::String& value)
+    {
+        const auto file = wexRescale::rescaleSettingsFile (settingsName);
+        file.getParentDirectory().createDirectory();
+        juce::PropertiesFile properties (file, wexRescale::makeRescaleSettingsOptions (settingsName));
+        properties.setValue ("percent", value);
+        ASSERT_TRUE (properties.save());
+    }
+};
+
+TEST_F (FrameFixture, SettingsFileLivesInThePluginSettingsFolder)
+{
+    EXPECT_EQ (wexRescale::rescaleSettingsFile (settingsName),
+        home.root.getChildFile ("config/wexAudio/Rescale-ZELMO.settings"));
+}
+
+TEST_F (FrameFixture, StoredSizeOpensTheFrameAndNothingIsWritten)
+{
+    struct Case
+    {
+        const char* stored; // null: no file
+        juce::Rectangle<int> size;
+    };
+    const Case cases[] = {
+        { "150", { 1128, 576 } },
+        { "75", { 564, 288 } },
+        { "200", { 1504, 768 } },
+        { "120", { 752, 384 } },
+        { "abc", { 752, 384 } },
+        { "", { 752, 384 } },
+        { nullptr, { 752, 384 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored == nullptr ? "missing" : c.stored);
+        wexRescale::rescaleSettingsFile (settingsName).deleteFile();
+        if (c.stored != nullptr)
+            storeSetting (c.stored);
+        const auto before = testenv::storedRescaleSetting();
+
+        build ({ 500, 300 }); // too small for anything: the size is taken before any display test
+        EXPECT_EQ (frameSize(), c.size);
+        EXPECT_EQ (surface().getBounds(), c.size);
+        EXPECT_EQ (standIn->getBounds(), juce::Rectangle<int> (752, 384)); // scaled, never resized
+        EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) c.size.getWidth() / 752.0f));
+        frame.reset();
+        EXPECT_EQ (testenv::storedRescaleSetting(), before);
+    }
+}
+
+TEST_F (FrameFixture, MenuOffersTheSizesTheDisplayHolds)
+{
+    struct Case
+    {
+        juce::Rectangle<int> display;
+        int settledScale;
+        juce::StringArray rows;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { { 1600, 900 }, 100, { "75%", "100%", "150%", "200%" }, true },
+        { { 1200, 800 }, 100, { "75%", "100%", "150%" }, true },
+        { { 800, 600 }, 100, { "75%", "100%" }, true },
+        { { 600, 400 }, 75, { "75%" }, true },
+        { { 500, 300 }, 75, { "75%" }, false }, // nothing fits: 75 all the same, disabled
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.display.toString());
+        build (c.display);
+        settle();
+        EXPECT_EQ (surface().getCurrentScale(), c.settledScale);
+
+        openMenu();
+        const auto& rows = surface().getMenu()->rows;
+        ASSERT_EQ ((int) rows.size(), c.rows.size());
+        EXPECT_EQ (surface().getMenu()->getHeight(), c.rows.size() * 32 + 8);
+        for (int i = 0; i < c.rows.size(); ++i)
+        {
+            const auto& r = *rows[(size_t) i];
+            EXPECT_EQ (r.getButtonText(), c.rows[i]);
+            EXPECT_EQ (r.isEnabled(), c.enabled);
+            EXPECT_EQ (r.isCurrent, r.getButtonText() == juce::String (c.settledScale) + "%");
+            EXPECT_EQ (r.isFirst, i == 0);
+            EXPECT_EQ (r.isLast, i == c.rows.size() - 1);
+        }
+        frame.reset();
+    }
+}
+
+TEST_F (FrameFixture, DisabledRowDoesNothing)
+{
+    build ({ 500, 300 });
+    settle();
+    openMenu();
+    row ("75%").onClick(); // what a click would do, had the row taken it
+    EXPECT_EQ (surface().getMenuState(), Surface::closing);
+    EXPECT_EQ (surface().getPendingScale(), 0);
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
+}
+
+TEST_F (FrameFixture, StepsDownWhenTheDisplayNoLongerHoldsTheSizeAndKeepsTheSetting)
+{
+    storeSetting ("200");
+    build ({ 1200, 800 });
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1504, 768));
+
+    tick();
+    EXPECT_EQ (surface().getCurrentScale(), 0);
+    tick(); // 200 confirmed, then found too large
+    EXPECT_EQ (surface().getRememberedScale(), 200);
+    EXPECT_EQ (surface().getPendingScale(), 150);
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1128, 576));
+
+    tick();
+    tick();
+    EXPECT_EQ (surface().getCurrentScale(), 150);
+    EXPECT_EQ (surface().getPendingScale(), 0);
+    settle();
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1128, 576));
+    EXPECT_EQ (testenv::storedRescaleSetting(), "200");
+}
+
+TEST_F (FrameFixture, MenuChoiceIsConfirmedByTwoTicksAndOnlyThenWritten)
+{
+    build();
+    settle();
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)"); // reaching the remembered size writes nothing
+
+    openMenu();
+    row ("150%").onClick();
+    EXPECT_EQ (surface().getMenuState(), Surface::closing);
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1128, 576));
+
+    tick (16.0);
+    EXPECT_EQ (surface().getCurrentScale(), 100);
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
+
+    tick (16.0);
+    EXPECT_EQ (surface().getCurrentScale(), 150);
+    EXPECT_EQ (surface().getRememberedScale(), 150);
+    EXPECT_EQ (testenv::storedRescaleSetting(), "150");
+}
+
+TEST_F (FrameFixture, HostThatKeepsItsSizeMakesTheChoiceLapseAfter1500Ms)
+{
+    build();
+    settle();
+    env.pinnedHolder = juce::Rectangle<int> (752, 384);
+    openMenu();
+    row ("200%").onClick();
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1504, 768));
+
+    tick (1499.0);
+    EXPECT_EQ (surface().getPendingScale(), 200);
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1504, 768));
+
+    tick (1.0);
+    EXPECT_EQ (surface().getPendingScale(), 0);
+    EXPECT_EQ (surface().getCurrentScale(), 100);
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (752, 384));
+    settle();
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
+}
+
+TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
+{
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_LV2 })
+    {
+        SCOPED_TRACE ((int) wrapper);
+        // The wrapper type is fixed when a processor is made.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        processor = std::make_unique<testenv::StandInProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        build();
+        env.pinnedHolder = juce::Rectangle<int> (0, -30, 752, 414);
+        tick();
+        tick();
+        EXPECT_EQ (surface().getCurrentScale(), wrapper == juce::AudioProcessor::wrapperType_Standalone ? 100 : 0);
+        frame.reset();
+        env.pinnedHolder.reset();
+    }
+}
+
+TEST_F (FrameFixture, ButtonSitsInTheCornerUnlessTheEditorLimitsItsBottom)
+{
+    struct Case
+    {
+        int maxButtonBottom;
+        int buttonY;
+        int menuY;
+    };
+    const Case cases[] = { { 0, 350, 240 }, { 300, 266, 156 }, { 500, 350, 240 }, { -4, 350, 240 } };
+
+    build();
+    settle();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.maxButtonBottom);
+        standIn->appearance.maxButtonBottom = c.maxButtonBottom;
+        surface().resized();
+        EXPECT_EQ (surface().getResizeButton().getBounds(), juce::Rectangle<int> (716, c.buttonY, 28, 28));
+
+        openMenu();
+        EXPECT_EQ (surface().getMenuBox()->getBounds(), juce::Rectangle<int> (632, c.menuY, 80, 136));
+        surface().destroyMenu();
+    }
+}
+
+TEST_F (FrameFixture, MenuBoxSitsBesideTheButtonInsideTheEditorWithFourRows)
+{
+    build();
+    settle();
+    openMenu();
+
+    auto* box = surface().getMenuBox();
+    EXPECT_EQ (box->getParentComponent(), standIn);
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (632, 240, 80, 136));
+    EXPECT_EQ (box->getAlpha(), 1.0f);
+    EXPECT_TRUE (box->isCurrentlyModal (false));
+    ASSERT_EQ (surface().getMenu()->rows.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (surface().getMenu()->rows[(size_t) i]->getBounds(), juce::Rectangle<int> (0, 4 + 32 * i, 80, 32));
+    EXPECT_TRUE (surface().getResizeButton().menuOpen);
+}
+
+TEST_F (FrameFixture, ButtonScalesWithTheEditor)
+{
+    storeSetting ("150");
+    build();
+    const auto& button = surface().getResizeButton();
+    EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (716, 350, 28, 28));
+    EXPECT_EQ (button.getBoundsInParent(), juce::Rectangle<int> (1074, 525, 42, 42));
+}
+
+TEST_F (FrameFixture, OccludedPartOfTheButtonLetsClicksThrough)
+{
+    build();
+    settle();
+    frame->setVisible (true);                  // hit tests look at visible components only
+    standIn->occlusion = { 700, 340, 30, 30 }; // covers the button's top-left 14 x 20
+    auto& button = surface().getResizeButton();
+
+    struct Case
+    {
+        juce::Point<int> point; // frame pixels at 100 %
+        bool hitsButton;
+    };
+    const Case cases[] = { { { 720, 355 }, false }, { { 729, 369 }, false }, { { 730, 355 }, true }, { { 740, 375 }, true }, { { 720, 372 }, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.point.toString());
+        EXPECT_EQ (frame->getComponentAt (c.point) == &button, c.hitsButton);
+    }
+
+    standIn->occlusion = {};
+    EXPECT_EQ (frame->getComponentAt (juce::Point<int> (720, 355)), &button);
+}
+
+TEST_F (FrameFixture, MenuStaysShutWhileTheEditorShowsADialog)
+{
+    build();
+    settle();
+    standIn->pushDialogHost (nullptr);
+    surface().getResizeButton().onClick();
+    EXPECT_EQ (surface().getMenuState(), Surface::idle);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+
+    standIn->removeDialogHost (nullptr);
+    surface().getResizeButton().onClick();
+    EXPECT_EQ (surface().getMenuState(), Surface::opening);
+}
+
+TEST_F (FrameFixture, MenuStaysShutWhileASizeAwaitsConfirmation)
+{
+    build();
+    EXPECT_EQ (surface().getPendingScale(), 100);
+    surface().getResizeButton().onClick();
+    EXPECT_EQ (surface().getMenuState(), Surface::idle);
+}
+
+TEST_F (FrameFixture, EscapeClosesTheMenuAndOtherKeysPassOn)
+{
+    build();
+    settle();
+    openMenu();
+    auto* box = surface().getMenuBox();
+
+    EXPECT_FALSE (box->keyPressed (juce::KeyPress ('a')));
+    EXPECT_EQ (surface().getMenuState(), Surface::open);
+    EXPECT_TRUE (box->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (surface().getMenuState(), Surface::closing);
+    bool clicksOnBox = true, clicksOnRows = true;
+    box->getInterceptsMouseClicks (clicksOnBox, clicksOnRows);
+    EXPECT_FALSE (clicksOnBox);
+    EXPECT_FALSE (clicksOnRows);
+}
+
+TEST_F (FrameFixture, MenuFadesOutAndBackIn)
+{
+    build();
+    settle();
+    surface().getResizeButton().onClick();
+    tick (125.0);
+    EXPECT_NEAR (surface().getMenuBox()->getAlpha(), 0.5f, 0.01f);
+    tick (125.0);
+    EXPECT_EQ (surface().getMenuState(), Surface::open);
+
+    surface().getMenuBox()->inputAttemptWhenModal(); // a click elsewhere
+    EXPECT_EQ (surface().getMenuState(), Surface::closing);
+    tick (50.0);
+    auto* fadingBox = surface().getMenuBox();
+    const auto alpha = fadingBox->getAlpha();
+    EXPECT_NEAR (alpha, 0.8f, 0.01f);
+
+    surface().getResizeButton().onClick(); // reopens the same box from where it was
+    EXPECT_EQ (surface().getMenuBox(), fadingBox);
+    EXPECT_EQ (surface().getMenuState(), Surface::opening);
+    tick (125.0);
+    EXPECT_NEAR (fadingBox->getAlpha(), alpha + (1.0f - alpha) * 0.5f, 0.01f);
+
+    fadingBox->inputAttemptWhenModal();
+    tick (250.0);
+    EXPECT_EQ (surface().getMenuState(), Surface::idle);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+TEST_F (FrameFixture, PressFromElsewhereReleasedOverTheButtonDoesNotOpenTheMenu)
+{
+    build();
+    settle();
+    auto& button = surface().getResizeButton();
+    button.mouseUp (testenv::makeMouseEvent (button, { 14.0f, 14.0f }));
+    EXPECT_EQ (surface().getMenuState(), Surface::idle);
+}
+
+TEST_F (FrameFixture, EditorResizeRemovesTheMenuAndRequestsTheSizeAgain)
+{
+    build();
+    settle();
+    openMenu();
+
+    standIn->setSize (700, 400);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+    EXPECT_EQ (surface().getMenuState(), Surface::idle);
+    EXPECT_EQ (frameSize(), juce::Rectangle<int> (700, 400));
+    EXPECT_EQ (surface().getResizeButton().getBounds(), juce::Rectangle<int> (664, 366, 28, 28));
+    settle();
+    EXPECT_EQ (surface().getCurrentScale(), 100);
+}
+
+TEST_F (FrameFixture, HiddenSurfaceDropsItsMenu)
+{
+    build();
+    settle();
+    openMenu();
+    env.showing = false;
+    tick (16.0);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+TEST_F (FrameFixture, TeardownWithTheMenuOpen)
+{
+    build();
+    settle();
+    openMenu();
+    frame.reset();
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    testenv::pumpMessages (30);
+}
+
+TEST_F (FrameFixture, TeardownWhileTheMenuCloseIsStillPosted)
+{
+    build();
+    settle();
+    openMenu();
+    surface().closeMenu(); // its end of the modal state waits on the message queue
+    EXPECT_TRUE (surface().getMenuBox()->isCurrentlyModal (false));
+    frame.reset();
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    testenv::pumpMessages (30); // runs the posted step against a surface that is gone
+}
+
+TEST_F (FrameFixture, PostedCloseEndsTheModalStateWhileTheBoxFades)
+{
+    build();
+    settle();
+    openMenu();
+    surface().closeMenu();
+    testenv::pumpMessages (5);
+    ASSERT_NE (surface().getMenuBox(), nullptr);
+    EXPECT_FALSE (surface().getMenuBox()->isCurrentlyModal (false));
+}
+} // namespace
+
+namespace
+{
+// The most opaque pixel of a rendering: a point well inside the icon's stroke.
+juce::Colour strongestPixel (const juce::Image& image)
+{
+    juce::Colour strongest;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > strongest.getAlpha())
+                strongest = image.getPixelAt (x, y);
+    return strongest;
+}
+
+TEST_F (FrameFixture, IconColourFollowsDarknessAndHighlight)
+{
+    struct Case
+    {
+        float darkness;
+        float hover;
+        juce::uint32 argb;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0xB8FFFFFF },
+        { 0.0f, 1.0f, 0xFFFFFFFF },
+        { 1.0f, 0.0f, 0xFF161616 },
+        { 1.0f, 1.0f, 0xFFD366AC },
+        { -3.0f, 0.0f, 0xB8FFFFFF }, // clamped
+        { 7.0f, 1.0f, 0xFFD366AC },
+    };
+
+    build();
+    settle();
+    auto& button = surface().getResizeButton();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.darkness) + " / " + juce::String (c.hover));
+        standIn->appearance.iconDarkness = c.darkness;
+        button.hoverFrom = button.hoverTo = button.hoverLevel = c.hover;
+        const auto pixel = strongestPixel (testenv::renderComponent (button));
+        EXPECT_LE (testenv::channelDistance (pixel, juce::Colour (c.argb)), 3) << pixel.toDisplayString (true);
+    }
+
+    standIn->occlusion = standIn->getLocalBounds(); // the whole button covered: nothing drawn
+    EXPECT_EQ (strongestPixel (testenv::renderComponent (button)).getAlpha(), 0);
+}
+
+TEST_F (FrameFixture, ButtonStaysHighlightedWhileTheMenuIsOpen)
+{
+    build();
+    settle();
+    auto& button = surface().getResizeButton();
+    surface().getResizeButton().onClick();
+    env.advance (125.0);
+    button.timerCallback();
+    EXPECT_NEAR (button.hoverLevel, 0.5f, 0.01f);
+
+    tick (250.0);
+    button.timerCallback();
+    EXPECT_EQ (button.hoverLevel, 1.0f);
+
+    surface().getMenuBox()->inputAttemptWhenModal();
+    env.advance (250.0);
+    button.timerCallback();
+    EXPECT_EQ (button.hoverLevel, 0.0f);
+}
+} // namespace

@@ -1,0 +1,156 @@
+#include "ui/frame/RescaleEditor.h"
+#include "ui/frame/RescaleSettings.h"
+
+#include "tests/support/MessagePump.h"
+#include "tests/support/ScopedDataHome.h"
+#include "tests/support/StandInEditor.h"
+#include "tests/support/StandInProcessor.h"
+#include "tests/support/StoredRescaleSetting.h"
+#include "tests/window/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using wexRescale::Surface;
+
+// What a plug-in wrapper does with the editor: holds it and takes the size
+// it shows on screen, the host's scale transform included.
+class FakeHostHolder : public juce::Component, private juce::ComponentListener
+{
+public:
+    explicit FakeHostHolder (juce::Component& frameToHold)
+        : frame (frameToHold)
+    {
+        addAndMakeVisible (frame);
+        frame.addComponentListener (this);
+        follow();
+    }
+
+    ~FakeHostHolder() override
+    {
+        frame.removeComponentListener (this);
+        removeChildComponent (&frame);
+    }
+
+private:
+    juce::Component& frame;
+
+    void componentMovedOrResized (juce::Component&, bool, bool) override { follow(); }
+    void follow() { setSize (frame.getBoundsInParent().getRight(), frame.getBoundsInParent().getBottom()); }
+};
+
+// The frame in a real window on the 1280 x 800 virtual display, clicked with
+// real X input; the surface's own timers run.
+struct FrameWindowTest : public ::testing::Test
+{
+    testenv::ScopedDataHome home;
+    testenv::TestWindow window { 1180, 680 };
+    testenv::StandInProcessor processor;
+    std::unique_ptr<wexRescale::Editor> frame;
+    std::unique_ptr<FakeHostHolder> holder;
+
+    void SetUp() override { ASSERT_TRUE (window.hasSystemFocus()); }
+
+    void TearDown() override
+    {
+        holder.reset();
+        frame.reset();
+    }
+
+    void show (float hostScale)
+    {
+        frame = std::make_unique<wexRescale::Editor> (processor, std::make_unique<testenv::StandInEditor> (processor),
+            "ZELMO", wexRescale::makeRescaleMenuFont());
+        frame->setScaleFactor (hostScale);
+        holder = std::make_unique<FakeHostHolder> (*frame);
+        window.addAndMakeVisible (*holder);
+    }
+
+    Surface& surface() { return frame->getSurface(); }
+
+    bool settledAt (int percent)
+    {
+        return window.waitUntil ([&]
+            { return surface().getCurrentScale() == percent && surface().getPendingScale() == 0; });
+    }
+
+    void clickResizeButton() { window.click (surface().getResizeButton(), { 14, 14 }); }
+
+    Surface::Row* row (const juce::String& text)
+    {
+        if (auto* menu = surface().getMenu())
+            for (auto& r : menu->rows)
+                if (r->getButtonText() == text)
+                    return r.get();
+        return nullptr;
+    }
+};
+
+TEST_F (FrameWindowTest, HostScaleOfTwoStepsDownToWhatTheDisplayHolds)
+{
+    show (2.0f);
+
+    // 100 % at a host scale of 2 is 1504 screen pixels wide: more than the
+    // display's 1280, so the frame settles at 75 % without saving it.
+    ASSERT_TRUE (settledAt (75));
+    EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (564, 288));
+    EXPECT_EQ (holder->getBounds(), juce::Rectangle<int> (1128, 576));
+    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
+
+    clickResizeButton();
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::open; }));
+    ASSERT_EQ (surface().getMenu()->rows.size(), 1u);
+    EXPECT_TRUE (row ("75%")->isCurrent);
+    EXPECT_TRUE (row ("75%")->isEnabled());
+
+    window.click (window, { 20, 660 }); // outside the box
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::idle; }));
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+}
+
+TEST_F (FrameWindowTest, SizeChosenInTheMenuIsTakenByTheHostAndRemembered)
+{
+    show (1.0f);
+    ASSERT_TRUE (settledAt (100));
+
+    clickResizeButton();
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::open; }));
+    ASSERT_EQ (surface().getMenu()->rows.size(), 3u); // 200 % is wider than the display
+    ASSERT_NE (row ("150%"), nullptr);
+
+    window.click (*row ("150%"), { 40, 16 });
+    ASSERT_TRUE (settledAt (150));
+    EXPECT_EQ (holder->getBounds(), juce::Rectangle<int> (1128, 576));
+    EXPECT_EQ (testenv::storedRescaleSetting(), "150");
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::idle; }));
+
+    // The button follows the scale: a click at its new place opens the menu again.
+    clickResizeButton();
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::open; }));
+    EXPECT_TRUE (row ("150%")->isCurrent);
+}
+
+TEST_F (FrameWindowTest, TeardownWithTheMenuOpenAndItsCloseStillPosted)
+{
+    show (1.0f);
+    ASSERT_TRUE (settledAt (100));
+    clickResizeButton();
+    ASSERT_TRUE (window.waitUntil ([&]
+        { return surface().getMenuState() == Surface::open; }));
+
+    surface().closeMenu();
+    holder.reset();
+    frame.reset();
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    testenv::pumpMessages (100);
+
+    // The window takes clicks again.
+    window.click (window, { 20, 20 });
+}
+} // namespace
