@@ -11,6 +11,7 @@ endif()
 
 juce_add_plugin (ZELMO
     PRODUCT_NAME "ZELMO"
+    VERSION "${PROJECT_VERSION}"
     COMPANY_NAME "wexAudio"
     COMPANY_WEBSITE "https://wexaudio.com"
     BUNDLE_ID "com.wexaudio.zelmo"
@@ -27,12 +28,23 @@ juce_add_plugin (ZELMO
     IS_MIDI_EFFECT FALSE
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE
-    VST3_CATEGORIES Fx Distortion
-    LV2_SHARED_LIBRARY_NAME ZELMO)
+    VST3_CATEGORIES Fx Distortion)
 
 # Debian's JUCE drops the LV2URI argument; without this the bundle gets a
 # relative URI that hosts cannot instantiate.
 target_compile_definitions (ZELMO PUBLIC JucePlugin_LV2URI="${ZELMO_LV2_URI}")
+
+# JUCE's LV2 helper writes the bundle's description after every link of the
+# LV2 target; this step, added after it, mends what JUCE 7.0.5 writes wrongly
+# there (the labelled points of choices, the plug-in's class), so the bundle
+# in the build tree and every copy of it are right.
+if (TARGET ZELMO_LV2)
+    add_executable (zelmo_mend_lv2_description "${CMAKE_SOURCE_DIR}/tools/lv2/MendLv2Description.cpp")
+    add_dependencies (ZELMO_LV2 zelmo_mend_lv2_description)
+    add_custom_command (TARGET ZELMO_LV2 POST_BUILD
+        COMMAND zelmo_mend_lv2_description "$<TARGET_FILE_DIR:ZELMO_LV2>" "${ZELMO_LV2_URI}" "lv2:DistortionPlugin"
+        VERBATIM)
+endif()
 
 file (GLOB_RECURSE zelmo_sources CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/engine/*.cpp"

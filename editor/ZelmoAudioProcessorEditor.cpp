@@ -1,5 +1,7 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
+#include "engine/PluginVersion.h"
+
 #include "editor/InfoKeyListener.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/PresetList.h"
@@ -209,7 +211,7 @@ void ZelmoAudioProcessorEditor::buildPanels()
     }
 
     infoPanel.addAndMakeVisible (versionLabel);
-    setUpPanelCaption (versionLabel, juce::String ("ZELMO v") + zelmoVersionText, makeBoldFont (16.0f), juce::Colour (accentBlue));
+    setUpPanelCaption (versionLabel, juce::String ("ZELMO v") + PluginVersion::versionString, makeBoldFont (16.0f), juce::Colour (accentBlue));
     versionLabel.setInterceptsMouseClicks (false, false);
 
     buildTrafoKnob();

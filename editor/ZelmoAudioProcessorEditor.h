@@ -253,8 +253,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelmoAudioProcessorEditor)
 };
 
-// The text of the plug-in's version on the info panel.
-inline constexpr const char* zelmoVersionText = "1.0.2";
-
 // The colour of the version text and of the clip button's SAFE state.
 inline constexpr juce::uint32 accentBlue = 0xFF00A3EF;

@@ -12,15 +12,39 @@ bool startsWith (juce::String::CharPointerType p, const char* prefix)
 }
 
 // A strict well-formedness check of the subset of XML this plug-in writes:
-// ASCII names, quoted attribute values, the five named and the numeric
+// ASCII element names, attribute names of any XML name characters, quoted
+// attribute values, the five named and the numeric
 // character references, comments and CDATA, processing instructions outside
 // the root only, matching end tags, one root element. Text that passes is read by the framework's
 // parser the same way, so the parser never recurses deeper than counted here
 // and never meets a name or reference it asserts on.
+//
+// The framework's parser ends a name at the first character that the C
+// library's current locale does not call a letter or digit, so a non-ASCII
+// attribute name (from a newer or hand-edited file) parses in one host and
+// fails in another. No reader uses such an attribute: the check notes where
+// each one stands, and withoutForeignAttributes leaves them out of the text
+// handed to the parser.
 class WellFormedness
 {
 public:
-    WellFormedness (const juce::String& text, const Limits& l) : p (text.getCharPointer()), limits (l) {}
+    WellFormedness (const juce::String& text, const Limits& l) : source (text), p (text.getCharPointer()), limits (l) {}
+
+    juce::String withoutForeignAttributes() const
+    {
+        if (foreignAttributes.empty())
+            return source;
+
+        juce::String result;
+        auto from = source.getCharPointer();
+        for (const auto& [start, end] : foreignAttributes)
+        {
+            result += juce::String (from, start);
+            from = end;
+        }
+        result += juce::String (from);
+        return result;
+    }
 
     bool check()
     {
@@ -37,6 +61,20 @@ public:
 private:
     static bool isNameStart (juce::juce_wchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
     static bool isNameChar (juce::juce_wchar c) { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+    // XML's name characters beyond ASCII.
+    static bool isForeignNameStart (juce::juce_wchar c)
+    {
+        return (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff)
+            || (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d)
+            || (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff)
+            || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+    }
+
+    static bool isForeignNameChar (juce::juce_wchar c)
+    {
+        return isForeignNameStart (c) || c == 0xb7 || (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
+    }
     static bool isSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     void skipSpace()
@@ -89,6 +127,20 @@ private:
         {
             ++p;
             ++length;
+        }
+        return true;
+    }
+
+    // An attribute name; foreign is set when it holds a character beyond ASCII.
+    bool readAttributeName (bool& foreign)
+    {
+        if (! isNameStart (*p) && ! isForeignNameStart (*p))
+            return false;
+        foreign = false;
+        while (isNameChar (*p) || isForeignNameChar (*p))
+        {
+            foreign = foreign || *p >= 0x80;
+            ++p;
         }
         return true;
     }
@@ -221,6 +273,7 @@ private:
 
                 for (;;)
                 {
+                    const auto attributeStart = p;
                     const auto hadSpace = isSpace (*p);
                     skipSpace();
 
@@ -239,9 +292,8 @@ private:
                         break;
                     }
 
-                    juce::String::CharPointerType attributeName = p;
-                    int attributeLength = 0;
-                    if (! hadSpace || ! readName (attributeName, attributeLength))
+                    auto foreign = false;
+                    if (! hadSpace || ! readAttributeName (foreign))
                         return false;
                     skipSpace();
                     if (*p != '=')
@@ -250,6 +302,8 @@ private:
                     skipSpace();
                     if (! readAttributeValue() || ++attributes > limits.maxAttributes)
                         return false;
+                    if (foreign)
+                        foreignAttributes.emplace_back (attributeStart, p);
                 }
             }
             else if (*p == '&')
@@ -268,9 +322,11 @@ private:
         }
     }
 
+    const juce::String& source;
     juce::String::CharPointerType p;
     const Limits& limits;
     int elements = 0, attributes = 0;
+    std::vector<std::pair<juce::String::CharPointerType, juce::String::CharPointerType>> foreignAttributes;
 };
 
 bool isBase64Char (juce::juce_wchar c)
@@ -280,39 +336,36 @@ bool isBase64Char (juce::juce_wchar c)
 }
 
 constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+bool hasDeclaration (const juce::String& text)
+{
+    // DTDs and entity declarations are never accepted, wherever they stand.
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '<' && p[1] == '!' && ! startsWith (p, "<!--") && ! startsWith (p, "<![CDATA["))
+            return true;
+    return false;
+}
 } // namespace
 
 bool isWithinLimits (const juce::String& text, const Limits& limits)
 {
-    if (text.getNumBytesAsUTF8() > limits.maxBytes)
+    if (text.getNumBytesAsUTF8() > limits.maxBytes || hasDeclaration (text))
         return false;
 
-    int tags = 0, attributes = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        if (*p == '<')
-        {
-            if (++tags > limits.maxTags)
-                return false;
-
-            // DTDs and entity declarations are never accepted, wherever they stand.
-            if (p[1] == '!' && ! startsWith (p, "<!--") && ! startsWith (p, "<![CDATA["))
-                return false;
-        }
-        else if (*p == '=' && ++attributes > limits.maxAttributes)
-        {
-            return false;
-        }
-    }
-
+    // Elements and attributes are counted as the check reads them: a '<' in
+    // a comment or CDATA section is no element.
     return WellFormedness (text, limits).check();
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits)
 {
-    if (! isWithinLimits (text, limits))
+    if (text.getNumBytesAsUTF8() > limits.maxBytes || hasDeclaration (text))
         return {};
-    return juce::parseXML (text);
+
+    WellFormedness checked (text, limits);
+    if (! checked.check())
+        return {};
+    return juce::parseXML (checked.withoutForeignAttributes());
 }
 
 std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t sizeInBytes, const Limits& limits)

@@ -15,9 +15,8 @@ namespace BoundedXml
 struct Limits
 {
     size_t maxBytes;
-    // Each level of the parser's recursion consumes one '<' and each attribute
-    // one '=', whatever the quoting, so counting these characters bounds both
-    // without having to agree with the parser on where a tag or value ends.
+    // Elements (each one level of the parser's recursion at most) and
+    // attributes, counted by the well-formedness check as it reads them.
     int maxTags;
     int maxAttributes;
 };
@@ -31,12 +30,15 @@ inline constexpr Limits snapshotLimits { 1u << 18, 256, 1024 };
 
 // True when the text stays within the limits, carries no DTD or other "<!"
 // declaration (comments and CDATA excepted) and is well-formed XML of the
-// plain kind this plug-in writes (ASCII names, quoted attribute values,
-// predefined and numeric character references, matching end tags, one root).
+// plain kind this plug-in writes (ASCII element names, quoted attribute
+// values, predefined and numeric character references, matching end tags,
+// one root). Attribute names may hold any XML name character.
 bool isWithinLimits (const juce::String& text, const Limits& limits);
 
 // Parses text (never a file, so nothing is resolved from disk) when it passes
-// isWithinLimits; null otherwise or when the text is not XML.
+// isWithinLimits; null otherwise or when the text is not XML. Attributes whose
+// names reach beyond ASCII are left out: no reader uses them, and the
+// framework's parser reads such names differently under different locales.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits);
 
 // The framework's binary XML chunk (as AudioProcessor::copyXmlToBinary

@@ -4,6 +4,7 @@
 #include "state/EmbeddedResources.h"
 #include "state/FactoryPresetTable.h"
 #include "state/PresetFiles.h"
+#include "state/WriteAccess.h"
 
 #include <cstring>
 
@@ -54,11 +55,15 @@ void migrateLegacyUserPresets (const juce::File& presetsRoot)
             if (! PresetFiles::liesInsideAfterResolvingLinks (target, dst))
                 continue;
 
-            const auto parent = target.getParentDirectory();
-            if (! parent.isDirectory() && ! parent.createDirectory())
+            // The shared root is writable by others: what lies there may be a
+            // pipe, a link to a device or a huge file, and its permissions are
+            // not the user's. Only a bounded read of a regular file is copied,
+            // written as a new file of the user's own.
+            juce::MemoryBlock content;
+            if (! PresetFiles::readRegularFile (file, PresetFiles::maxPresetFileBytes, content) || content.isEmpty())
                 continue;
 
-            file.copyFileTo (target);
+            writeFileBytes (target, content.getData(), content.getSize());
         }
     }
 }
@@ -117,7 +122,7 @@ bool fileMatchesBytes (const juce::File& file, const void* data, size_t size)
         return false;
 
     juce::MemoryBlock content;
-    if (! file.loadFileAsData (content) || content.getSize() != size)
+    if (! PresetFiles::readRegularFile (file, (juce::int64) size, content) || content.getSize() != size)
         return false;
 
     return std::memcmp (content.getData(), data, size) == 0;
@@ -132,7 +137,7 @@ bool writeFileBytes (const juce::File& target, const void* data, size_t size)
     if (! parent.isDirectory() && ! parent.createDirectory())
         return false;
 
-    if (! parent.hasWriteAccess())
+    if (! WriteAccess::mayWrite (parent))
         return false;
 
     juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
@@ -166,7 +171,7 @@ bool presetsFolderUsable (const juce::File& presetsRoot)
 {
     if (! presetsRoot.isDirectory() && ! presetsRoot.createDirectory())
         return false;
-    return presetsRoot.isDirectory() && presetsRoot.hasWriteAccess();
+    return presetsRoot.isDirectory() && WriteAccess::mayWrite (presetsRoot);
 }
 
 bool installAll (const juce::File& presetsRoot)
@@ -195,8 +200,10 @@ bool installAll (const juce::File& presetsRoot)
             continue;
         }
 
+        // A category folder may be a link: the path is checked once links
+        // are resolved, so nothing is written outside the presets folder.
         const auto target = presetsRoot.getChildFile (path);
-        if (! target.isAChildOf (presetsRoot))
+        if (! target.isAChildOf (presetsRoot) || ! PresetFiles::liesInsideAfterResolvingLinks (target, presetsRoot))
         {
             ++failures;
             continue;

@@ -1,3 +1,4 @@
+#include "engine/PluginVersion.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/BoundedXml.h"
 #include "state/ParameterStateTree.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-const char* const pluginVersion = "1.0.2";
 constexpr juce::uint32 restoreWindowMs = 300;
 
 struct RestoredSlot
@@ -170,7 +170,7 @@ void ZelmoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     root.createNewChildElement ("STATE_A")->addTextElement (textA);
     root.createNewChildElement ("STATE_B")->addTextElement (textB);
-    root.setAttribute ("pluginVersion", pluginVersion);
+    root.setAttribute ("pluginVersion", PluginVersion::versionString);
 
     auto* ui = root.createNewChildElement ("UI");
     ui->setAttribute ("presetAPath", getSlotPresetPath (0));

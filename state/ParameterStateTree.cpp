@@ -77,7 +77,7 @@ bool parseStrictNumber (const juce::String& text, double& result)
     return true;
 }
 
-bool isValidParameterXml (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& parameters)
+bool isValidParameterXml (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& parameters, UnknownParameterIds unknownIds)
 {
     if (! xml.getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return false;
@@ -98,7 +98,11 @@ bool isValidParameterXml (const juce::XmlElement& xml, const juce::AudioProcesso
 
         const auto id = child->getStringAttribute ("id");
         if (findParameter (parameters, id) == nullptr)
+        {
+            if (unknownIds == UnknownParameterIds::ignore)
+                continue;
             return false;
+        }
 
         double value = 0.0;
         if (! parseStrictNumber (child->getStringAttribute ("value"), value))

@@ -22,11 +22,23 @@ inline const juce::Identifier filterOffVersionProperty { "filterOffSentinelsVers
 // `result` is written only on success.
 bool parseStrictNumber (const juce::String& text, double& result);
 
+// What an entry naming no parameter of this version does to the check. Host
+// state and slot snapshots come only from this version, so such an entry
+// means damage; a preset file may come from a newer version, whose other
+// entries still apply.
+enum class UnknownParameterIds
+{
+    refuse,
+    ignore
+};
+
 // Whether an element may become a parameter state tree: the root tag is the
 // parameter tree's type (any letter case), every child is a leaf "PARAM"
 // element (any letter case) with a known "id" and a strictly numeric "value",
-// and repeated ids agree on their number.
-bool isValidParameterXml (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& parameters);
+// and repeated ids agree on their number. With UnknownParameterIds::ignore an
+// entry whose id names no parameter is passed over whatever its value.
+bool isValidParameterXml (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& parameters,
+                          UnknownParameterIds unknownIds = UnknownParameterIds::refuse);
 
 // A value tree from an element, without the framework's surprises: text nodes
 // are skipped (the framework asserts on them and appends an invalid child),

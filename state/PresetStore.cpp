@@ -26,9 +26,11 @@ juce::String withoutPresetExtension (const juce::String& key)
     return key;
 }
 
+// Only a regular file counts: a pipe or device named like a preset would
+// block or never end when read.
 bool isFound (const juce::File& file)
 {
-    return file.existsAsFile();
+    return PresetFiles::isRegularFileAfterLinks (file);
 }
 } // namespace
 
@@ -146,7 +148,9 @@ juce::ValueTree PresetStore::readPresetTree (const juce::File& file) const
         return {};
 
     const auto xml = PresetFiles::readPresetXml (file);
-    if (xml == nullptr || ! isValidParameterXml (*xml, *parameters))
+    // A newer version may have written entries this one does not know; the
+    // normalisation below drops them.
+    if (xml == nullptr || ! isValidParameterXml (*xml, *parameters, UnknownParameterIds::ignore))
         return {};
 
     auto tree = parameterTreeFromXml (*xml);

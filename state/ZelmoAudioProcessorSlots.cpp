@@ -66,6 +66,25 @@ void keepOnlyUsableEntries (juce::ValueTree& tree, const juce::AudioProcessorVal
         ++i;
     }
 }
+// An on/off parameter keeps whatever raw value a host wrote to it (0.67, say),
+// and replaceState leaves it alone when the stored value means the same: the
+// host would then read 0.67 back after restoring "on", or 0.40 after "off".
+// Every on/off and choice value a slot sets is written as its exact step.
+void writeExactSteps (const juce::ValueTree& slotTree, juce::AudioProcessorValueTreeState& parameters)
+{
+    using namespace ParameterStateTree;
+
+    for (const auto& child : slotTree)
+    {
+        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr || ! parameter->isDiscrete())
+            continue;
+
+        const auto step = parameter->convertTo0to1 ((float) (double) child.getProperty (valueProperty));
+        if (parameter->getValue() != step)
+            parameter->setValueNotifyingHost (step);
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -108,8 +127,10 @@ bool ZelmoAudioProcessor::applySlotToParameters (const juce::MemoryBlock& blob)
     // into the applied state so that applying never moves it. JUCE 7's
     // replaceState also resets a parameter without an entry to its default;
     // such a parameter keeps its live value instead.
-    const auto live = parameters.copyState();
     removeParamChildrenWithId (tree, "bypassOn");
+    const auto fromSlot = tree.createCopy();
+
+    const auto live = parameters.copyState();
     for (const auto& child : live)
     {
         if (! child.hasType (ParameterStateTree::paramType))
@@ -122,6 +143,7 @@ bool ZelmoAudioProcessor::applySlotToParameters (const juce::MemoryBlock& blob)
 
     // Calls the parameter listeners synchronously on this thread.
     parameters.replaceState (tree);
+    writeExactSteps (fromSlot, parameters);
 
     changePending.store (true);
     rtAsync.request();

@@ -25,10 +25,11 @@ set (ZELMO_LV2_BUNDLE "${zelmo_artefacts}")
 
 file (GLOB zelmo_lv2_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp")
 add_executable (zelmo_lv2_tests ${zelmo_lv2_test_sources} support/TestMain.cpp)
-target_link_libraries (zelmo_lv2_tests PRIVATE zelmo_test_support)
+target_link_libraries (zelmo_lv2_tests PRIVATE zelmo_test_support PkgConfig::LILV)
 target_compile_definitions (zelmo_lv2_tests PRIVATE
     ZELMO_LV2_BUNDLE="${ZELMO_LV2_BUNDLE}"
     ZELMO_LV2_URI="${ZELMO_LV2_URI}"
+    ZELMO_VERSION="${PROJECT_VERSION}"
     ZELMO_LV2HOST="$<TARGET_FILE:lv2host>")
 add_dependencies (zelmo_lv2_tests ZELMO_LV2 lv2host)
 gtest_discover_tests (zelmo_lv2_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS lv2)

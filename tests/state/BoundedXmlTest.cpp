@@ -41,7 +41,11 @@ TEST (BoundedXml, WellFormednessTable)
         { "name starting with a dot", "<r><..O/></r>", false },
         { "name starting with a digit", "<r><1a/></r>", false },
         { "attribute name starting with a digit", "<r 1a='x'/>", false },
-        { "non-ASCII name", juce::String::fromUTF8 ("<r\xc3\xa9/>"), false },
+        { "non-ASCII element name", juce::String::fromUTF8 ("<r\xc3\xa9/>"), false },
+        { "non-ASCII attribute name", juce::String::fromUTF8 ("<r \xc3\xa9t\xc3\xa9='1'><a \xe6\xb3\xa8='2' b='3'/></r>"), true },
+        { "non-ASCII attribute name after a mark", juce::String::fromUTF8 ("<r \xcc\x81x='1'/>"), false },
+        { "brackets in a comment", "<r><!--" + juce::String::repeatedString ("<", 300) + "--></r>", true },
+        { "brackets in CDATA", "<r><![CDATA[" + juce::String::repeatedString ("<", 300) + "]]></r>", true },
         { "space after the bracket", "< r/>", false },
         { "unquoted value", "<r a=x/>", false },
         { "attribute without space", "<r a='1'b='2'/>", false },
@@ -66,6 +70,20 @@ TEST (BoundedXml, WellFormednessTable)
         EXPECT_EQ (BoundedXml::isWithinLimits (c.text, BoundedXml::documentLimits), c.accepted);
         EXPECT_EQ (BoundedXml::parse (c.text, BoundedXml::documentLimits) != nullptr, c.accepted);
     }
+}
+
+TEST (BoundedXml, AttributesNamedBeyondAsciiAreLeftOut)
+{
+    // The framework's parser ends a name where the locale's character classes
+    // say so; the parsed element never holds such an attribute at all.
+    const auto xml = BoundedXml::parse (juce::String::fromUTF8 ("<r a='1' \xc3\xa9t\xc3\xa9='2' b='3'><c \xe6\xb3\xa8='4' d='5'/></r>"), BoundedXml::documentLimits);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getStringAttribute ("a"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("b"), "3");
+    ASSERT_NE (xml->getChildByName ("c"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("c")->getNumAttributes(), 1);
+    EXPECT_EQ (xml->getChildByName ("c")->getStringAttribute ("d"), "5");
 }
 
 TEST (BoundedXml, SizeLimit)

@@ -457,14 +457,77 @@ TEST (HostStateDocument, SavedUnfilledSlotComesBackAsACopy)
 
 TEST (HostStateDocument, RestoredMasksStayUntouchedByTheRestoreItself)
 {
-    // The restore moves the parameters under its own window: nothing is
-    // marked during it, and the final recompute compares with the baseline.
+    // The restore moves the parameters under its own window: a listener
+    // called between its moves never sees the slot marked, and the final
+    // recompute compares with the baseline.
     ZelmoAudioProcessor p;
     p.captureBaseline (0);
+
+    struct Watcher : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit Watcher (ZelmoAudioProcessor& processor) : p (processor) {}
+        void parameterChanged (const juce::String&, float) override
+        {
+            ++calls;
+            sawMarked = sawMarked || p.dirtyA.load() || p.dirtyMaskA.load() != 0;
+        }
+        ZelmoAudioProcessor& p;
+        int calls = 0;
+        bool sawMarked = false;
+    } watcher (p);
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.parameters.addParameterListener (withId->paramID, &watcher);
+
     restore (p, chunkFromXml (document ("", stateElement ("STATE_A", goodA) + stateElement ("STATE_B", goodB))));
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.parameters.removeParameterListener (withId->paramID, &watcher);
+
+    EXPECT_GE (watcher.calls, 2) << "the restore moves slam and mix";
+    EXPECT_FALSE (watcher.sawMarked);
     EXPECT_FALSE (p.dirtyA.load());
     EXPECT_EQ (p.dirtyMaskA.load(), 0);
     setReal (p, "slam", 12.0f);
     EXPECT_TRUE (p.dirtyA.load());
+}
+} // namespace
+
+namespace
+{
+TEST (HostStateDocument, OnOffAndChoiceValuesReadExactStepsAfterARestore)
+{
+    // A host may write any raw value between the steps; after a restore it
+    // reads back exactly the step the state names, also when that step means
+    // what the raw value already meant.
+    struct Case { const char* id; float hostWrote; float stored; };
+    const Case cases[] = {
+        { "wetPolarity", 0.40f, 0.0f },
+        { "wetPolarity", 0.67f, 1.0f },
+        { "wetPolarity", 0.67f, 0.0f },
+        { "filterPosition", 0.30f, 0.0f },
+        { "clipMode", 0.80f, 2.0f },
+        { "bypassOn", 0.40f, 0.0f },
+        { "bypassOn", 0.67f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.hostWrote) + " -> " + juce::String (c.stored));
+        ZelmoAudioProcessor p;
+        auto* parameter = p.parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+
+        const auto isBypass = juce::String (c.id) == "bypassOn";
+        const auto slot = slotText (paramsXml (11.0f, 22.0f, isBypass ? juce::String() : "<PARAM id=\"" + juce::String (c.id) + "\" value=\"" + juce::String (c.stored) + "\"/>"));
+        const auto chunk = chunkFromXml (document (isBypass ? " globalBypassOn=\"" + juce::String ((int) c.stored) + "\"" : juce::String(),
+                                                   stateElement ("STATE_A", slot) + stateElement ("STATE_B", slot)));
+
+        parameter->setValueNotifyingHost (c.hostWrote);
+        restore (p, chunk);
+        EXPECT_EQ (parameter->getValue(), parameter->convertTo0to1 (c.stored));
+    }
 }
 } // namespace

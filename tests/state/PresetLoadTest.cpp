@@ -75,7 +75,6 @@ TEST_F (PresetLoad, UnusableFilesChangeNothing)
         { "not XML", "slam=100" },
         { "empty", "" },
         { "wrong root", "<Other><PARAM id=\"slam\" value=\"100\"/></Other>" },
-        { "unknown id", "<ZELMOParams><PARAM id=\"volume\" value=\"1\"/></ZELMOParams>" },
         { "lenient number", "<ZELMOParams><PARAM id=\"slam\" value=\"1e\"/></ZELMOParams>" },
         { "not a number", "<ZELMOParams><PARAM id=\"slam\" value=\"nan\"/></ZELMOParams>" },
         { "disagreeing repeats", "<ZELMOParams><PARAM id=\"slam\" value=\"1\"/><PARAM id=\"slam\" value=\"2\"/></ZELMOParams>" },
@@ -102,6 +101,32 @@ TEST_F (PresetLoad, UnusableFilesChangeNothing)
     EXPECT_FALSE (store.loadPresetFile (folder.getChildFile ("missing.wex")));
     EXPECT_FALSE (store.loadPresetFile (folder));
     EXPECT_EQ (value ("slam"), 12.0f);
+}
+
+TEST_F (PresetLoad, FilesFromNewerOrForeignWritersLoad)
+{
+    const auto folder = testenv::makeScratchFolder ("newer");
+    const juce::String known = "<PARAM id=\"slam\" value=\"40\"/><PARAM id=\"mix\" value=\"55\"/>";
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "unknown ids", "<ZELMOParams>" + known + "<PARAM id=\"tilt\" value=\"3\"/><PARAM id=\"shape\" value=\"warm\"/></ZELMOParams>" },
+        { "non-ASCII attribute names", juce::String::fromUTF8 ("<ZELMOParams cr\xc3\xa9\xc3\xa9" "=\"2026\"><PARAM id=\"slam\" value=\"40\" \xe6\xb3\xa8=\"x\"/>"
+                                                              "<PARAM id=\"mix\" \xc3\xbc" "ber=\"y\" value=\"55\"/></ZELMOParams>") },
+        { "brackets in a comment", "<ZELMOParams><!--" + juce::String::repeatedString ("<", 300) + "-->" + known + "</ZELMOParams>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set ("slam", 12.0f);
+        set ("mix", 34.0f);
+        const auto file = folder.getChildFile ("case.wex");
+        file.replaceWithText (c.text, false, false, nullptr);
+        EXPECT_TRUE (store.loadPresetFile (file));
+        EXPECT_EQ (value ("slam"), 40.0f);
+        EXPECT_EQ (value ("mix"), 55.0f);
+    }
 }
 
 TEST_F (PresetLoad, ValuesAreClampedAndSnapped)

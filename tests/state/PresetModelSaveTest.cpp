@@ -1,5 +1,6 @@
 #include "state/PresetStore.h"
 #include "tests/support/PresetModelFakes.h"
+#include "tests/support/PermissionBitsWriteCheck.h"
 #include "tests/support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,17 @@ TEST_F (PresetModelSave, SavedPresetIsWrittenAndLoaded)
     EXPECT_EQ (processor.parameters.getRawParameterValue ("slam")->load(), 5.0f);
 }
 
+TEST_F (PresetModelSave, LongNamesWhoseFileFitsAreSaved)
+{
+    // 58 four-byte characters: 232 bytes, 236 with the ending, within the
+    // file system's 255 bytes per name.
+    const auto name = juce::String::repeatedString (juce::String::charToString (0x1f600), 58);
+    EXPECT_EQ (model.savePresetWithName (name), SaveResult::saved);
+    EXPECT_TRUE (userFolder.getChildFile (name + ".wex").existsAsFile());
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_TRUE (temporaries().isEmpty());
+}
+
 TEST_F (PresetModelSave, MissingUserFolderIsCreated)
 {
     userFolder.deleteRecursively();
@@ -161,9 +173,7 @@ TEST_F (PresetModelSave, EveryFailureShowsItsDialogAndKeepsThePreviousFile)
 
 TEST_F (PresetModelSave, WriteProtectedExistingPreset)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "runs as root, which writes into write-protected files";
-
+    const testenv::PermissionBitsWriteCheck asAnOrdinaryUser;
     const auto file = testenv::writeTextFile (userFolder.getChildFile ("Locked.wex"), "locked");
     file.setReadOnly (true);
     EXPECT_EQ (model.savePresetWithName ("Locked"), SaveResult::writeDenied);

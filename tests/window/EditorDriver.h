@@ -24,6 +24,8 @@ public:
     TestWindow& window() { return *windowInstance; }
 
     // Mouse actions at a point of a component (its centre when none is given).
+    // Under a bare Xvfb, JUCE has not been seen to receive pointer motion with
+    // no button held: hover moves the pointer, but no enter reaches a component.
     void click (juce::Component& target, std::optional<juce::Point<int>> local = {});
     void rightClick (juce::Component& target, std::optional<juce::Point<int>> local = {});
     void hover (juce::Component& target, std::optional<juce::Point<int>> local = {});

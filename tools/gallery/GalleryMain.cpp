@@ -39,6 +39,7 @@ int main (int argc, char** argv)
         { "face check", gallery::faceCheckPage },
         { "state menu", gallery::stateMenuPage },
         { "preset browser", gallery::presetBrowserPage },
+        { "dialogs", gallery::dialogsPage },
     };
 
     int failures = 0;

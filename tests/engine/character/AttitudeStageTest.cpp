@@ -131,14 +131,21 @@ TEST_F (AttitudeFixture, EqualisedVariantSmallSignalFollowsTheDynamicEq)
         }
 }
 
-TEST_F (AttitudeFixture, VariantIsReadOnceWhenTheBlockStarts)
+TEST_F (AttitudeFixture, VariantIsTheOneGivenWhenTheBlockStarts)
 {
+    // One stage, one amount, consecutive blocks: each runs the variant its
+    // start named, whatever the previous block ran.
     prepareAt (1.0f, true);
-    std::vector<float> samples (64, 0.5f);
-    auto buffer = stagetest::bufferOf (samples);
-    stagetest::runPerSample (stage, ramp, buffer, 0, 64);
-    for (int i = 0; i < 64; ++i)
-        ASSERT_FLOAT_EQ (buffer.getSample (0, i), (float) drivenTransfer (0.5, 1.0));
+    for (const auto mode : { true, false, true, false })
+    {
+        SCOPED_TRACE (mode);
+        stage.beginBlock (ramp, mode);
+        std::vector<float> samples (48000, 0.5f);
+        auto buffer = stagetest::bufferOf (samples);
+        stagetest::runPerSample (stage, ramp, buffer, 0, 48000);
+        const auto expected = mode ? drivenTransfer (0.5, 1.0) : equalisedSteadyTransfer (0.5, 1.0);
+        EXPECT_NEAR (buffer.getSample (0, 47999), expected, 1.0e-4);
+    }
 }
 
 TEST_F (AttitudeFixture, MovingRampRecomputesGainsEverySample)
