@@ -1,18 +1,167 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
-// Opening and dismissing the preset browser. Not built yet: the browser never
-// opens, so there is nothing to dismiss.
+#include "editor/PresetBrowserListView.h"
+#include "engine/ZelmoAudioProcessor.h"
+
+// Opening and dismissing the preset browser: a call-out box hanging under the
+// preset bar, with the bar's three buttons lit while it is open.
+
+namespace
+{
+constexpr juce::uint32 reopenGuardMs = 220;
+constexpr int gapBelowPresetBar = 6;
+constexpr int fadeInMs = 250;
+
+using EditorRef = juce::Component::SafePointer<ZelmoAudioProcessorEditor>;
+} // namespace
 
 void ZelmoAudioProcessorEditor::togglePresetCallout()
 {
+    if (isClosing.load())
+        return;
+
+    if (presetCallout != nullptr)
+    {
+        dismissPresetCallout();
+        // The mouse-down that closed the box must not open it again at once.
+        presetBrowserReopenTimeMs = juce::Time::getMillisecondCounter() + reopenGuardMs;
+        return;
+    }
+
+    if (presetBrowserReopenTimeMs > juce::Time::getMillisecondCounter())
+        return;
+
+    showPresetCalloutMenu();
 }
 
 void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 {
+    dismissStateContextMenu();
+
+    if (isClosing.load())
+        return;
+
+    if (! presetsScanned)
+        rescanPresets();
+
+    const auto& activeKey = slotPresetKeys[processorRef.isStateA.load() ? 0 : 1];
+    auto rows = buildPresetRows (presetEntries, activeKey);
+    const auto height = presetBrowserHeight ((int) visiblePresetRows (rows, folderExpandedStates).size());
+
+    EditorRef self (this);
+    auto content = std::make_unique<WexDialog::PresetCalloutContent> (
+        std::move (rows), canDeleteCurrentPreset (activeKey), &folderExpandedStates,
+        [self]
+        {
+            if (self != nullptr)
+                self->dismissPresetCallout();
+        },
+        [self] (const juce::String& key)
+        {
+            if (self != nullptr)
+                self->loadPresetByName (key);
+        },
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            if (self->presetCallout != nullptr)
+                self->dismissPresetCallout();
+            self->doSavePreset();
+        },
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            if (self->presetCallout != nullptr)
+                self->dismissPresetCallout();
+            self->confirmAndDeleteCurrent();
+        });
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", true);
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->startHoverFade (1.0f);
+
+    const auto x = previousPresetButton.getX();
+    const auto y = presetNameButton.getBottom() + gapBelowPresetBar;
+    const auto width = nextPresetButton.getRight() - x;
+
+    content->anchorX = x;
+    content->anchorY = y;
+    content->anchorWidth = width;
+    content->setSize (width, height);
+    auto* card = content.get();
+
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { x, y, width, 1 }, this);
+    if (calloutLookAndFeel != nullptr)
+        box.setLookAndFeel (calloutLookAndFeel.get());
+    box.setArrowSize (0.0f);
+    box.addComponentListener (this);
+    box.setSize (width, height);
+    box.setTopLeftPosition (x, y);
+
+    // The box places itself around its target once more when its content
+    // settles; it belongs under the preset bar.
+    juce::Component::SafePointer<juce::CallOutBox> safeBox (&box);
+    juce::Timer::callAfterDelay (1, [safeBox, x, y]
+        {
+        if (safeBox != nullptr)
+            safeBox->setTopLeftPosition (x, y); });
+
+    box.setAlpha (0.0f);
+    juce::Desktop::getInstance().getAnimator().fadeIn (&box, fadeInMs);
+
+    presetCallout = &box;
+
+    // On Linux the box closes itself within 200 ms unless JUCE has seen this
+    // process take the focus; a host that never handed its plug-in window
+    // the focus would close the browser as it opens. Taking the focus here
+    // also lets Escape reach the box.
+    card->grabKeyboardFocus();
+
+    restoreOverlayZOrder();
 }
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr)
+        return;
+
+    if (! messageManager->isThisTheMessageThread())
+    {
+        if (isClosing.load())
+            return;
+
+        EditorRef self (this);
+        juce::MessageManager::callAsync ([self]
+            {
+            if (self != nullptr)
+                self->dismissPresetCallout(); });
+        return;
+    }
+
+    if (auto* box = presetCallout.getComponent())
+    {
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
+        box->removeComponentListener (this);
+        box->setLookAndFeel (nullptr);
+        box->dismiss();
+    }
+    presetCallout = nullptr;
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", false);
+
+    if (isClosing.load())
+    {
+        for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+            button->repaint();
+        return;
+    }
+
+    resetHoverAfterPopup();
 }
 
 bool ZelmoAudioProcessorEditor::isPresetBrowserOpen()
@@ -22,8 +171,20 @@ bool ZelmoAudioProcessorEditor::isPresetBrowserOpen()
 
 void ZelmoAudioProcessorEditor::releaseMenuHoverLocks()
 {
+    if (isPresetBrowserOpen())
+        return;
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", false);
+
+    resetHoverAfterPopup();
 }
 
 void ZelmoAudioProcessorEditor::resetHoverAfterPopup()
 {
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        if (! button->getScreenBounds().contains (mouse))
+            button->startHoverFade (0.0f);
 }

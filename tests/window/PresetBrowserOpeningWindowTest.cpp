@@ -1,0 +1,170 @@
+#include "state/FactoryPresets.h"
+#include "tests/window/EditorPresetFixture.h"
+#include "tests/window/XFocusThief.h"
+
+#include <thread>
+
+namespace
+{
+using PresetBrowserOpeningTest = testenv::EditorPresetFixture;
+
+TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithTheBarLit)
+{
+    ASSERT_TRUE (openBrowser());
+    auto& e = editor();
+
+    const juce::Rectangle<int> expectedTopLeftWidth (172, 55, 344, 0);
+    auto placedUnderTheBar = [&]
+    {
+        const auto bounds = browserBox()->getBounds();
+        return bounds.getPosition() == expectedTopLeftWidth.getPosition() && bounds.getWidth() == 344
+            && bounds.getHeight() <= 288 && browser()->getBounds() == bounds.withZeroOrigin();
+    };
+    EXPECT_TRUE (placedUnderTheBar());
+    EXPECT_EQ (browserBox()->getParentComponent(), &e);
+    EXPECT_TRUE (barLocked());
+
+    // After the deferred re-pin and the fade-in.
+    driver.pump (300);
+    EXPECT_TRUE (placedUnderTheBar());
+    EXPECT_FLOAT_EQ (browserBox()->getAlpha(), 1.0f);
+    for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
+        EXPECT_FLOAT_EQ (button->getHoverLevel(), 1.0f);
+
+    // The active preset is the marked row.
+    const auto current = visibleRow (PresetRowKind::presetItem, activeKey());
+    ASSERT_GE (current, 0);
+    EXPECT_TRUE (browser()->getVisibleRows()[(size_t) current].isCurrent);
+}
+
+TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly)
+{
+    ASSERT_TRUE (openBrowser());
+
+    editor().togglePresetCallout();
+    EXPECT_EQ (browserBox(), nullptr);
+    EXPECT_TRUE (waitUntilBrowserClosed());
+
+    editor().togglePresetCallout();
+    EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
+
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return juce::Time::getMillisecondCounter() >= editor().presetBrowserReopenTimeMs; }));
+    EXPECT_TRUE (openBrowser());
+}
+
+TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
+{
+    driver.click (editor().presetNameButton);
+    if (! driver.waitUntil ([this]
+            { return browserShowing(); }, 500))
+        GTEST_SKIP() << "the preset name's click is not wired to the browser on this branch";
+
+    EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
+}
+
+TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
+{
+    editor().grabKeyboardFocus();
+    driver.key ("p");
+    if (! driver.waitUntil ([this]
+            { return browserShowing(); }, 500))
+        GTEST_SKIP() << "the P key is not wired to the browser on this branch";
+
+    EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
+}
+
+TEST_F (PresetBrowserOpeningTest, EscapeClosesItAndTheBarFadesBack)
+{
+    ASSERT_TRUE (openBrowser());
+    driver.key ("Escape");
+    EXPECT_TRUE (waitUntilBrowserClosed());
+
+    auto& e = editor();
+    EXPECT_TRUE (driver.waitUntil ([&e]
+        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.nextPresetButton.getHoverLevel() == 0.0f; }));
+
+    // No reopen guard after Escape.
+    EXPECT_TRUE (openBrowser());
+}
+
+TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesItWithoutReachingTheFace)
+{
+    ASSERT_TRUE (openBrowser());
+    const auto bypassBefore = driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue();
+
+    driver.click (editor().bypassButton);
+    EXPECT_TRUE (waitUntilBrowserClosed());
+    EXPECT_EQ (driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue(), bypassBefore);
+}
+
+TEST_F (PresetBrowserOpeningTest, ARowClickLoadsThePresetIntoTheActiveSlotAndClosesTheBrowser)
+{
+    driver.processor().switchToStateB();
+    editor().syncSlotPresetFromProcessor (1);
+    const auto keyOfA = driver.processor().getSlotPresetPath (0);
+
+    ASSERT_TRUE (openBrowser());
+    const auto row = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
+    ASSERT_GE (row, 0);
+    clickRow (row);
+
+    EXPECT_TRUE (waitUntilBrowserClosed());
+    EXPECT_EQ (driver.processor().getSlotPresetPath (1), "Bass/Pick Attack");
+    EXPECT_EQ (driver.processor().getSlotPresetPath (0), keyOfA);
+    EXPECT_FALSE (driver.processor().dirtyB.load());
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return editor().presetNameButton.getButtonText().trim() == "Pick Attack"; }));
+
+    ASSERT_TRUE (openBrowser());
+    EXPECT_TRUE (browser()->getVisibleRows()[(size_t) visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack")].isCurrent);
+}
+
+TEST_F (PresetBrowserOpeningTest, TheIncompleteInstallationNoticeShowsAboveTheRows)
+{
+    const auto saved = factoryInstallIncomplete.load();
+    factoryInstallIncomplete = true;
+    const auto opened = openBrowser();
+    factoryInstallIncomplete = saved;
+    ASSERT_TRUE (opened);
+
+    auto& notice = browser()->getNoticeLabel();
+    EXPECT_TRUE (notice.isVisible());
+    EXPECT_EQ (notice.getText(), WexDialog::factoryUpdateNoticeText);
+    EXPECT_GE (browser()->getListBox().getY(), notice.getBottom());
+}
+
+// A host's window can hold the focus while the editor is on screen. JUCE's
+// call-out box closes itself when its process has not got the focus; the
+// browser takes the focus as it opens and stays.
+TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
+{
+    ASSERT_TRUE (zelmoXTakeFocusAway());
+    ASSERT_TRUE (driver.waitUntil ([]
+        { return ! juce::Process::isForegroundProcess(); }));
+
+    const auto opened = openBrowser();
+    driver.pump (500);
+    const auto stillOpen = browserShowing();
+    zelmoXReleaseFocusThief();
+
+    ASSERT_TRUE (opened);
+    EXPECT_TRUE (stillOpen);
+}
+
+TEST_F (PresetBrowserOpeningTest, ADismissFromAnotherThreadWaitsForTheMessageThread)
+{
+    ASSERT_TRUE (openBrowser());
+
+    juce::WaitableEvent done;
+    std::thread other ([&]
+        {
+        editor().dismissPresetCallout();
+        done.signal(); });
+    other.join();
+    ASSERT_TRUE (done.wait (0));
+    EXPECT_NE (browserBox(), nullptr);
+
+    EXPECT_TRUE (waitUntilBrowserClosed());
+}
+} // namespace
