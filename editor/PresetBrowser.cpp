@@ -20,7 +20,7 @@ void ZelmoAudioProcessorEditor::togglePresetCallout()
     if (isClosing.load())
         return;
 
-    if (presetCallout != nullptr)
+    if (presetCallout.getComponent() != nullptr)
     {
         dismissPresetCallout();
         // The mouse-down that closed the box must not open it again at once.
@@ -65,7 +65,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
         {
             if (self == nullptr)
                 return;
-            if (self->presetCallout != nullptr)
+            if (self->presetCallout.getComponent() != nullptr)
                 self->dismissPresetCallout();
             self->doSavePreset();
         },
@@ -73,7 +73,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
         {
             if (self == nullptr)
                 return;
-            if (self->presetCallout != nullptr)
+            if (self->presetCallout.getComponent() != nullptr)
                 self->dismissPresetCallout();
             self->confirmAndDeleteCurrent();
         });
@@ -91,8 +91,12 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     content->anchorY = y;
     content->anchorWidth = width;
     content->setSize (width, height);
-    auto* card = content.get();
 
+    // The launch makes the box modal with the keyboard focus. On Linux that
+    // is also what keeps it open: the box closes itself within 200 ms while
+    // JUCE has not seen this process take the focus, which a host that keeps
+    // the focus in its own window would otherwise cause. The focus also
+    // brings Escape to the box.
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { x, y, width, 1 }, this);
     if (calloutLookAndFeel != nullptr)
         box.setLookAndFeel (calloutLookAndFeel.get());
@@ -113,12 +117,6 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     juce::Desktop::getInstance().getAnimator().fadeIn (&box, fadeInMs);
 
     presetCallout = &box;
-
-    // On Linux the box closes itself within 200 ms unless JUCE has seen this
-    // process take the focus; a host that never handed its plug-in window
-    // the focus would close the browser as it opens. Taking the focus here
-    // also lets Escape reach the box.
-    card->grabKeyboardFocus();
 
     restoreOverlayZOrder();
 }
@@ -166,7 +164,10 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
 
 bool ZelmoAudioProcessorEditor::isPresetBrowserOpen()
 {
-    return presetCallout != nullptr && presetCallout->isShowing();
+    // Also asked while the box is being deleted, when the weak reference
+    // still holds it but no longer as a call-out box.
+    auto* box = presetCallout.getComponent();
+    return box != nullptr && box->isShowing();
 }
 
 void ZelmoAudioProcessorEditor::releaseMenuHoverLocks()

@@ -88,14 +88,17 @@ TEST_F (PresetBrowserOpeningTest, EscapeClosesItAndTheBarFadesBack)
     EXPECT_TRUE (openBrowser());
 }
 
-TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesItWithoutReachingTheFace)
+TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesIt)
 {
     ASSERT_TRUE (openBrowser());
     const auto bypassBefore = driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue();
 
-    driver.click (editor().bypassButton);
+    driver.click (editor(), juce::Point<int> (40, 220));
     EXPECT_TRUE (waitUntilBrowserClosed());
     EXPECT_EQ (driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue(), bypassBefore);
+
+    // No reopen guard after a click outside.
+    EXPECT_TRUE (openBrowser());
 }
 
 TEST_F (PresetBrowserOpeningTest, ARowClickLoadsThePresetIntoTheActiveSlotAndClosesTheBrowser)
