@@ -13,6 +13,20 @@ constexpr int gapBelowPresetBar = 6;
 constexpr int fadeInMs = 250;
 
 using EditorRef = juce::Component::SafePointer<ZelmoAudioProcessorEditor>;
+
+// The action of Save Preset or Delete Current Preset: the browser closes,
+// then the command runs, while the editor still exists.
+std::function<void()> closeBrowserThen (EditorRef self, void (ZelmoAudioProcessorEditor::*command)())
+{
+    return [self, command]
+    {
+        if (self == nullptr)
+            return;
+        if (self->presetCallout.getComponent() != nullptr)
+            self->dismissPresetCallout();
+        (self.getComponent()->*command)();
+    };
+}
 } // namespace
 
 void ZelmoAudioProcessorEditor::togglePresetCallout()
@@ -41,7 +55,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     if (isClosing.load())
         return;
 
-    if (! presetsScanned)
+    if (!presetsScanned)
         rescanPresets();
 
     const auto& activeKey = slotPresetKeys[processorRef.isStateA.load() ? 0 : 1];
@@ -61,22 +75,8 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
             if (self != nullptr)
                 self->loadPresetByName (key);
         },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->presetCallout.getComponent() != nullptr)
-                self->dismissPresetCallout();
-            self->doSavePreset();
-        },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->presetCallout.getComponent() != nullptr)
-                self->dismissPresetCallout();
-            self->confirmAndDeleteCurrent();
-        });
+        closeBrowserThen (self, &ZelmoAudioProcessorEditor::doSavePreset),
+        closeBrowserThen (self, &ZelmoAudioProcessorEditor::confirmAndDeleteCurrent));
 
     for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
         button->getProperties().set ("menuHoverLock", true);
@@ -127,7 +127,7 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
     if (messageManager == nullptr)
         return;
 
-    if (! messageManager->isThisTheMessageThread())
+    if (!messageManager->isThisTheMessageThread())
     {
         if (isClosing.load())
             return;
@@ -186,6 +186,6 @@ void ZelmoAudioProcessorEditor::resetHoverAfterPopup()
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
 
     for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
-        if (! button->getScreenBounds().contains (mouse))
+        if (!button->getScreenBounds().contains (mouse))
             button->startHoverFade (0.0f);
 }

@@ -32,8 +32,8 @@ juce::String proposedPresetName (const juce::String& activeKey)
 } // namespace
 
 void ZelmoAudioProcessorEditor::showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
-                                             const juce::String& confirmText, const juce::String& cancelText,
-                                             std::function<void (int)> onResult)
+    const juce::String& confirmText, const juce::String& cancelText,
+    std::function<void (int)> onResult)
 {
     WexDialog::Factory::showConfirm (parent, title, message, confirmText, cancelText, std::move (onResult));
 }
@@ -50,44 +50,45 @@ void ZelmoAudioProcessorEditor::doSavePreset()
 {
     dismissStateContextMenu();
 
-    if (! presetsScanned)
+    if (!presetsScanned)
         rescanPresets();
 
     const auto proposed = proposedPresetName (slotPresetKeys[processorRef.isStateA.load() ? 0 : 1]);
 
     WexDialog::showPresetNameDialog (this, "Save Preset", "Enter a name for the new preset", proposed,
-                                     [this] (int code, const juce::String& text)
-                                     {
-                                         if (code != WexDialog::confirmed || presetStore == nullptr)
-                                         {
-                                             repaint();
-                                             return;
-                                         }
+        [this] (int code, const juce::String& text)
+        {
+            if (code != WexDialog::confirmed || presetStore == nullptr)
+            {
+                repaint();
+                return;
+            }
 
-                                         const auto name = sanitisePresetName (text);
-                                         if (name.isEmpty())
-                                         {
-                                             showConfirm (this, invalidNameTitle, invalidNameMessage, "OK", {}, [] (int) {});
-                                             repaint();
-                                             return;
-                                         }
+            const auto name = sanitisePresetName (text);
+            if (name.isEmpty())
+            {
+                showConfirm (this, invalidNameTitle, invalidNameMessage, "OK", {}, [] (int) {});
+                repaint();
+                return;
+            }
 
-                                         const auto target = presetStore->presetsRoot.getChildFile ("User").getChildFile (name + ".wex");
-                                         if (target.existsAsFile())
-                                         {
-                                             showConfirm (this, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?",
-                                                          "OVERWRITE", "CANCEL", [this, name] (int answer)
-                                                          {
-                                                              if (answer == WexDialog::confirmed)
-                                                                  savePresetWithName (name);
-                                                              repaint();
-                                                          });
-                                             return;
-                                         }
+            const auto target = presetStore->presetsRoot.getChildFile ("User").getChildFile (name + ".wex");
+            if (target.existsAsFile())
+            {
+                auto onAnswer = [this, name] (int answer)
+                {
+                    if (answer == WexDialog::confirmed)
+                        savePresetWithName (name);
+                    repaint();
+                };
+                showConfirm (this, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?",
+                    "OVERWRITE", "CANCEL", onAnswer);
+                return;
+            }
 
-                                         savePresetWithName (name);
-                                         repaint();
-                                     });
+            savePresetWithName (name);
+            repaint();
+        });
 }
 
 void ZelmoAudioProcessorEditor::confirmAndDeleteCurrent()

@@ -42,7 +42,7 @@ protected:
     {
         auto& e = editor();
         for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
-            if (! (bool) button->getProperties()["menuHoverLock"])
+            if (!(bool) button->getProperties()["menuHoverLock"])
                 return false;
         return true;
     }
@@ -66,7 +66,7 @@ protected:
     bool waitUntilBrowserClosed()
     {
         return driver.waitUntil ([this]
-            { return ! editor().isPresetBrowserOpen() && barUnlocked(); });
+            { return !editor().isPresetBrowserOpen() && barUnlocked(); });
     }
 
     // Index of the first visible row of a kind (and key, for presets).
@@ -129,7 +129,7 @@ protected:
     bool waitUntilNoDialog()
     {
         return driver.waitUntil ([this]
-            { return ! editor().hasOpenDialog(); });
+            { return !editor().hasOpenDialog(); });
     }
 
     // Save Preset from the browser's row, the name typed over the proposal.

@@ -56,8 +56,9 @@ TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly
 TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
 {
     driver.click (editor().presetNameButton);
-    if (! driver.waitUntil ([this]
-            { return browserShowing(); }, 500))
+    if (!driver.waitUntil ([this]
+            { return browserShowing(); },
+            500))
         GTEST_SKIP() << "the preset name's click is not wired to the browser on this branch";
 
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
@@ -67,8 +68,9 @@ TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
 {
     editor().grabKeyboardFocus();
     driver.key ("p");
-    if (! driver.waitUntil ([this]
-            { return browserShowing(); }, 500))
+    if (!driver.waitUntil ([this]
+            { return browserShowing(); },
+            500))
         GTEST_SKIP() << "the P key is not wired to the browser on this branch";
 
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
@@ -144,7 +146,7 @@ TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
 {
     ASSERT_TRUE (zelmoXTakeFocusAway());
     ASSERT_TRUE (driver.waitUntil ([]
-        { return ! juce::Process::isForegroundProcess(); }));
+        { return !juce::Process::isForegroundProcess(); }));
 
     const auto opened = openBrowser();
     driver.pump (500);

@@ -62,7 +62,7 @@ TEST_F (PresetCommandsTest, AnExistingNameAsksBeforeOverwriting)
     saveThroughBrowser ("Keeper");
     const auto file = userPreset ("Keeper");
     ASSERT_TRUE (driver.waitUntil ([&]
-        { return file.existsAsFile() && ! editor().hasOpenDialog(); }));
+        { return file.existsAsFile() && !editor().hasOpenDialog(); }));
 
     moveSlam (80.0f);
     saveThroughBrowser ("Keeper");
@@ -145,7 +145,7 @@ TEST_F (PresetCommandsTest, DeleteRemovesTheActiveUserPresetAfterAskingAndLoadsD
     saveThroughBrowser ("Doomed");
     const auto file = userPreset ("Doomed");
     ASSERT_TRUE (driver.waitUntil ([&]
-        { return activeKey() == "User/Doomed" && ! editor().hasOpenDialog(); }));
+        { return activeKey() == "User/Doomed" && !editor().hasOpenDialog(); }));
 
     ASSERT_TRUE (openBrowser());
     const auto deleteRow = visibleRow (PresetRowKind::deleteAction);
@@ -162,7 +162,7 @@ TEST_F (PresetCommandsTest, DeleteRemovesTheActiveUserPresetAfterAskingAndLoadsD
     ASSERT_TRUE (waitForDialog ("Delete Preset"));
     answer ("Return");
     EXPECT_TRUE (driver.waitUntil ([&]
-        { return ! file.exists() && activeKey() == "Factory/Default"; }));
+        { return !file.exists() && activeKey() == "Factory/Default"; }));
     EXPECT_TRUE (waitUntilNoDialog());
 
     ASSERT_TRUE (openBrowser());

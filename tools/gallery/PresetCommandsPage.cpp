@@ -17,8 +17,7 @@ namespace
 struct ScratchDataHome
 {
     ScratchDataHome()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zelmo-gallery-presets", {})),
-          previousConfig (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zelmo-gallery-presets", {})), previousConfig (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
     {
         root.createDirectory();
         ::setenv ("XDG_CONFIG_HOME", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
