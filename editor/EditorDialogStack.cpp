@@ -40,10 +40,7 @@ void ZelmoAudioProcessorEditor::removeDialogHost (juce::Component* host)
         raiseWithFocus (*top, getLocalBounds());
 }
 
-bool ZelmoAudioProcessorEditor::hasOpenDialog() const
-{
-    return dialogHostCount >= 1;
-}
+bool ZelmoAudioProcessorEditor::hasOpenDialog() const { return dialogHostCount >= 1; }
 
 void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
 {

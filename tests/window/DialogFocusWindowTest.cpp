@@ -18,6 +18,7 @@ struct EditorLikeArea : public juce::Component, public WexDialog::DialogHostRegi
     }
 
     void removeDialogHost (juce::Component*) override { top = nullptr; }
+    bool hasOpenDialog() const override { return top != nullptr; }
 
     juce::Component::SafePointer<juce::Component> top;
 };

@@ -27,6 +27,8 @@ struct RegistryParent : public juce::Component, public WexDialog::DialogHostRegi
         stack.erase (std::remove (stack.begin(), stack.end(), host), stack.end());
     }
 
+    bool hasOpenDialog() const override { return ! stack.empty(); }
+
     void paint (juce::Graphics& g) override { g.fillAll (background); }
 
     juce::Colour background { 0xFF336699 };
