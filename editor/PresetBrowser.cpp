@@ -2,6 +2,7 @@
 
 #include "editor/PresetBrowserListView.h"
 #include "engine/ZelmoAudioProcessor.h"
+#include "ui/foundation/UiClock.h"
 
 // Opening and dismissing the preset browser: a call-out box hanging under the
 // preset bar, with the bar's three buttons lit while it is open.
@@ -38,11 +39,11 @@ void ZelmoAudioProcessorEditor::togglePresetCallout()
     {
         dismissPresetCallout();
         // The mouse-down that closed the box must not open it again at once.
-        presetBrowserReopenTimeMs = juce::Time::getMillisecondCounter() + reopenGuardMs;
+        presetBrowserReopenTimeMs = WexUI::UiClock::nowMs() + reopenGuardMs;
         return;
     }
 
-    if (presetBrowserReopenTimeMs > juce::Time::getMillisecondCounter())
+    if (WexUI::UiClock::isBefore (presetBrowserReopenTimeMs))
         return;
 
     showPresetCalloutMenu();

@@ -1,4 +1,5 @@
 #include "state/FactoryPresets.h"
+#include "ui/foundation/UiClock.h"
 #include "tests/window/EditorPresetFixture.h"
 #include "tests/window/XFocusThief.h"
 
@@ -49,7 +50,7 @@ TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly
     EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
 
     ASSERT_TRUE (driver.waitUntil ([this]
-        { return juce::Time::getMillisecondCounter() >= editor().presetBrowserReopenTimeMs; }));
+        { return ! WexUI::UiClock::isBefore (editor().presetBrowserReopenTimeMs); }));
     EXPECT_TRUE (openBrowser());
 }
 
@@ -67,6 +68,12 @@ TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
 TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
 {
     editor().grabKeyboardFocus();
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().hasKeyboardFocus (true); }));
+    // Under Xvfb the first key event after the window opened is now and then
+    // lost before it reaches the toolkit; a lone Shift stands in for it.
+    driver.window().holdKey ("Shift_L", true);
+    driver.window().holdKey ("Shift_L", false);
     driver.key ("p");
     if (!driver.waitUntil ([this]
             { return browserShowing(); },
