@@ -1,6 +1,7 @@
 #include "tests/support/Signals.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace signals
@@ -136,6 +137,14 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
         m = juce::jmax (m, d);
     }
     return m;
+}
+
+juce::int64 ulpsBetween (float a, float b)
+{
+    std::int32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return std::abs ((juce::int64) x - (juce::int64) y);
 }
 
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

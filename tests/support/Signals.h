@@ -24,5 +24,7 @@ int bestCorrelationLag (const juce::AudioBuffer<float>& reference, const juce::A
 // when a sample of either is NaN or both hold the same infinity.
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int start = 0, int length = -1);
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+// Distance of two finite floats of the same sign in units in the last place.
+juce::int64 ulpsBetween (float a, float b);
 bool allFinite (const juce::AudioBuffer<float>& buffer);
 } // namespace signals

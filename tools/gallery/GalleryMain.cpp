@@ -32,6 +32,7 @@ int main (int argc, char** argv)
         { "call-out look-and-feel", gallery::calloutPage },
         { "artwork", gallery::artworkPage },
         { "face", gallery::facePage },
+        { "menu panel", gallery::menuPanelPage },
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },

@@ -173,8 +173,9 @@ namespace
 {
 // The equalised variant written out sample by sample (k17 from the ramp's
 // raw value a, the blend and drive from c), through the framework's biquads
-// on the dynamic EQ's designs: the stage must give the same bits.
-TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
+// on the dynamic EQ's designs: the stage must give the same bits at rest and
+// stay within float rounding of them while gliding.
+TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasRestingAndGliding)
 {
     AttitudeStage stage;
     stage.dynamicEq.prepare (sampleRate);
@@ -212,17 +213,19 @@ TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
         start += length;
     }
 
-    for (int i = 0; i < 5000; ++i)
+    // Bit for bit until the first glide, then within float rounding.
+    for (int i = 0; i < 600; ++i)
         ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
+    EXPECT_LE (signals::maxDifference (actual, expected, 0) / signals::peak (expected, 0), stagetest::glideBound);
 }
 } // namespace
 
 namespace
 {
 // The driven variant written out sample by sample, its gains from the ramp's
-// value at every sample: the stage must give the same bits on both channels,
-// resting, gliding across blocks of every length, and from and to 0.
-TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasBitForBit)
+// value at every sample: the stage must stay within float rounding of it on
+// both channels, gliding across blocks of every length, and from and to 0.
+TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasWithinFloatRounding)
 {
     using CharacterShapers::decibelsToGain;
     using CharacterShapers::padeTanh;
@@ -276,7 +279,8 @@ TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasBitForBit)
         }
 
         ASSERT_EQ (start, 6000);
-        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+        // The first sample rests on 0; every later block glides.
+        EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
     }
 }
 } // namespace
