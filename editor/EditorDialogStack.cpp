@@ -56,8 +56,6 @@ void ZelmoAudioProcessorEditor::raiseTopDialogHost()
     }
 }
 
-bool ZelmoAudioProcessorEditor::hasOpenDialog() const { return dialogHostCount >= 1; }
-
 void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
 {
     const auto dialogOpen = dialogHostCount >= 1;

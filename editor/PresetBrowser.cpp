@@ -53,7 +53,9 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 {
     dismissStateContextMenu();
 
-    if (isClosing.load())
+    // The box takes the keyboard focus as it opens, which only an editor on
+    // screen can give it.
+    if (isClosing.load() || ! isShowing())
         return;
 
     if (!presetsScanned)
