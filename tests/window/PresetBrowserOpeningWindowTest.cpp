@@ -57,10 +57,8 @@ TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly
 TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
 {
     driver.click (editor().presetNameButton);
-    if (!driver.waitUntil ([this]
-            { return browserShowing(); },
-            500))
-        GTEST_SKIP() << "the preset name's click is not wired to the browser on this branch";
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
 
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
 }
@@ -75,10 +73,8 @@ TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
     driver.window().holdKey ("Shift_L", true);
     driver.window().holdKey ("Shift_L", false);
     driver.key ("p");
-    if (!driver.waitUntil ([this]
-            { return browserShowing(); },
-            500))
-        GTEST_SKIP() << "the P key is not wired to the browser on this branch";
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
 
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
 }
