@@ -23,8 +23,7 @@ struct Scene
 
 void PrintTo (const Scene& scene, std::ostream* os) { *os << scene.name; }
 
-class DialogBackdropTest : public testenv::EditorFixture,
-                           public ::testing::WithParamInterface<Scene>
+class DialogBackdropTest : public testenv::EditorFixture, public ::testing::WithParamInterface<Scene>
 {
 protected:
     testenv::ManualUiClock clock;
@@ -47,7 +46,7 @@ protected:
 };
 
 // The face outside the card is dimmed by the backdrop alone, whatever ran
-// before the dialog (a preset load moves every knob and re-raises the host).
+// before the dialog: a preset load before it changes nothing there.
 TEST_P (DialogBackdropTest, TheFaceBesideTheCardIsDimmedByTheBackdrop)
 {
     auto& e = *editor;
@@ -86,16 +85,18 @@ INSTANTIATE_TEST_SUITE_P (
         Scene { "NoLoadInvalidName", [] (ZelmoAudioProcessorEditor&) {}, [] (ZelmoAudioProcessorEditor& e)
             {
                 e.doSavePreset();
-                answerNamePrompt (e, "CON");
-            } },
+                answerNamePrompt (e, "CON"); } },
         Scene { "LoadThenDeleteRefused", [] (ZelmoAudioProcessorEditor& e)
-            { ASSERT_TRUE (e.loadPresetByName ("Factory/Default")); }, [] (ZelmoAudioProcessorEditor& e)
+            { ASSERT_TRUE (e.loadPresetByName ("Factory/Default")); },
+            [] (ZelmoAudioProcessorEditor& e)
             { e.confirmAndDeleteCurrent(); } },
         Scene { "SaveThenDeleteQuestion", [] (ZelmoAudioProcessorEditor& e)
-            { e.savePresetWithName ("Warm Bus"); }, [] (ZelmoAudioProcessorEditor& e)
+            { e.savePresetWithName ("Warm Bus"); },
+            [] (ZelmoAudioProcessorEditor& e)
             { e.confirmAndDeleteCurrent(); } },
         Scene { "SaveThenOverwriteQuestion", [] (ZelmoAudioProcessorEditor& e)
-            { e.savePresetWithName ("Warm Bus"); }, [] (ZelmoAudioProcessorEditor& e)
+            { e.savePresetWithName ("Warm Bus"); },
+            [] (ZelmoAudioProcessorEditor& e)
             {
                 e.doSavePreset();
                 answerNamePrompt (e, "Warm Bus");
