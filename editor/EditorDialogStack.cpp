@@ -40,6 +40,8 @@ void ZelmoAudioProcessorEditor::removeDialogHost (juce::Component* host)
         raiseWithFocus (*top, getLocalBounds());
 }
 
+bool ZelmoAudioProcessorEditor::hasOpenDialog() const { return dialogHostCount >= 1; }
+
 void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
 {
     const auto dialogOpen = dialogHostCount >= 1;

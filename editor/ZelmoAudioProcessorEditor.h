@@ -81,6 +81,7 @@ public:
     wexRescale::ResizeButtonAppearance getResizeButtonAppearance() override;
     void pushDialogHost (juce::Component* host) override;
     void removeDialogHost (juce::Component* host) override;
+    bool hasOpenDialog() const override;
     void restoreOverlayZOrder();
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
