@@ -212,8 +212,20 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         ASSERT_NE (view.editor, nullptr);
 
         state.arrange (view);
+
+        std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
+        boxes.push_back (view.editor->stateMenuCallout);
+        const auto* editorLooks = view.editor->calloutLookAndFeel.get();
+
         view.close();
+        for (auto& box : boxes)
+            if (box != nullptr)
+                EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
+
         testenv::pumpMessages (500);
+
+        for (auto& box : boxes)
+            EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
 
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
         EXPECT_EQ (window.getNumChildComponents(), 0);
