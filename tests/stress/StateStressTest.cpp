@@ -143,7 +143,9 @@ TEST (StateStress, AutomationWhileEditorsOpenCloseSwitchSlotsAndLoadPresets)
             editor->syncSlotPresetFromProcessor (1);
 
             if (! keys.isEmpty())
+            {
                 EXPECT_TRUE (editor->loadPresetByName (keys[(round + step) % keys.size()]));
+            }
             testenv::pumpMessages (5);
         }
 
