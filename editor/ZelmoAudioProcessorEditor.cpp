@@ -431,9 +431,6 @@ ZelmoAudioProcessorEditor::~ZelmoAudioProcessorEditor()
         infoKeyListener.reset();
     }
 
-    slotAButton.onRightClick = nullptr;
-    slotBButton.onRightClick = nullptr;
-
     if (auto* box = presetCallout.getComponent())
     {
         box->removeComponentListener (this);
