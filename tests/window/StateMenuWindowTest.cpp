@@ -58,7 +58,11 @@ void setClipboardState (const juce::MemoryBlock& state)
 {
     auto& clipboard = stateClipboard();
     const juce::ScopedLock sl (clipboard.lock);
-    clipboard.state = state;
+    // JUCE's copy assignment of an empty block copies from a null pointer.
+    if (state.isEmpty())
+        clipboard.state.reset();
+    else
+        clipboard.state = state;
     clipboard.presetPath = "User/Elsewhere";
 }
 
