@@ -97,7 +97,7 @@ const bool registered = []
 {
     for (auto scenario : { Scenario::rest, Scenario::automation, Scenario::bypassed, Scenario::silence, Scenario::neutral })
         for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-            for (int blockSize : { 32, 512, 4096 })
+            for (int blockSize : { 32, 64, 512, 4096 })
             {
                 const auto name = juce::String ("ProcessBlock/") + nameOf (scenario) + "/" + juce::String ((int) rate) + "/" + juce::String (blockSize);
                 benchmark::RegisterBenchmark (name.toRawUTF8(), processBlockBenchmark, rate, blockSize, scenario)->MinTime (0.2);

@@ -10,12 +10,6 @@ namespace
 {
 constexpr juce::uint32 faceValueColour = 0xFF161616;
 
-const juce::Identifier& automationParameterProperty()
-{
-    static const juce::Identifier id ("wexAaxAutomationParameter");
-    return id;
-}
-
 void setRotaryWithoutTextBox (InteractiveSlider& knob)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -87,9 +81,9 @@ void ZelmoAudioProcessorEditor::tagAutomationParameter (juce::Component& control
     if (processorRef.wrapperType != juce::AudioProcessor::wrapperType_AAX)
         return;
 
-    control.getProperties().remove (automationParameterProperty());
+    control.getProperties().remove (wexAaxAutomation::parameterProperty());
     if (auto* parameter = processorRef.parameters.getParameter (parameterID); parameter != nullptr && parameter->isAutomatable())
-        control.getProperties().set (automationParameterProperty(), parameter->getParameterIndex());
+        control.getProperties().set (wexAaxAutomation::parameterProperty(), parameter->getParameterIndex());
 }
 
 void ZelmoAudioProcessorEditor::buildKnobs()

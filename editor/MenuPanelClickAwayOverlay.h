@@ -9,7 +9,14 @@
 class MenuPanelClickAwayOverlay : public juce::Component
 {
 public:
-    MenuPanelClickAwayOverlay() = default;
+    MenuPanelClickAwayOverlay()
+    {
+        // A click that only closes the panel must leave the keyboard focus
+        // where it was, so the shortcut keys keep working.
+        setInterceptsMouseClicks (true, false);
+        setMouseClickGrabsKeyboardFocus (false);
+    }
+
     ~MenuPanelClickAwayOverlay() override = default;
 
     void mouseDown (const juce::MouseEvent&) override

@@ -2,6 +2,7 @@
 
 #include "editor/ZelmoAudioProcessorEditor.h"
 #include "engine/ZelmoAudioProcessor.h"
+#include "state/PresetFiles.h"
 
 namespace wexUiShortcuts
 {
@@ -37,12 +38,15 @@ void Subscription::leave()
 
 std::optional<bool> readSettingFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    // Only a regular file of at most the two bytes it should hold is read: a
+    // pipe or device put in its place would otherwise block the editor's
+    // construction or feed it without end.
+    juce::MemoryBlock content;
+    if (! PresetFiles::readRegularFile (file, 2, content) || content.getSize() != 2)
         return std::nullopt;
 
-    char bytes[3] {};
-    if (in.read (bytes, 3) != 2 || bytes[1] != '\n' || (bytes[0] != '0' && bytes[0] != '1'))
+    const auto* bytes = static_cast<const char*> (content.getData());
+    if (bytes[1] != '\n' || (bytes[0] != '0' && bytes[0] != '1'))
         return std::nullopt;
 
     return bytes[0] == '1';

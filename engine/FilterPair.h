@@ -66,6 +66,14 @@ public:
         processBlock (block.getChannelPointer (0), (int) block.getNumSamples());
     }
 
+    // The two state values, for a loop that runs this filter's step itself.
+    std::array<SampleType, 2> getState() const noexcept { return { s1, s2 }; }
+    void setState (SampleType state1, SampleType state2) noexcept
+    {
+        s1 = state1;
+        s2 = state2;
+    }
+
     void snapToZero() noexcept
     {
         juce::dsp::util::snapToZero (s1);

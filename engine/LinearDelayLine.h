@@ -33,9 +33,14 @@ public:
     void setDelay (float newDelay) noexcept
     {
         delay = juce::jlimit (0.0f, (float) getMaximumDelayInSamples(), newDelay);
-        delayInt = (int) std::floor (delay);
+        delayInt = wholeSamplesOf (delay);
         delayFrac = delay - (float) delayInt;
     }
+
+    // The whole samples of a delay already limited to 0..maximum: for values
+    // that are not negative truncation is the floor, without the library
+    // call that a baseline x86-64 build makes for std::floor.
+    static int wholeSamplesOf (float limitedDelay) noexcept { return (int) limitedDelay; }
 
     void pushSample (int channel, float sample) noexcept
     {
@@ -73,29 +78,23 @@ public:
         readPos[(size_t) channel] = r;
     }
 
-    // As processBlock, with a delay and a gain per sample from next(), which
-    // returns them as a pair; the last delay stays set afterwards, as if
-    // setDelay had been called for every sample.
-    template <typename NextDelayAndGain>
-    void processBlockVarying (int channel, float* samples, int numSamples, NextDelayAndGain&& next) noexcept
+    // As processBlock, with a delay per sample given as its whole samples
+    // and fraction (as setDelay splits it) and a gain per sample; the caller
+    // computes them once for every channel. Afterwards the delay is the one
+    // last given (setDelay with it).
+    void processBlockVarying (int channel, float* samples, int numSamples, const int* offsets, const float* fractions, const double* gains) noexcept
     {
         auto* data = buffer.getWritePointer (channel);
         auto w = writePos[(size_t) channel];
         auto r = readPos[(size_t) channel];
         const auto size = totalSize;
-        const auto maximum = (float) getMaximumDelayInSamples();
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto [newDelay, gain] = next();
-            delay = juce::jlimit (0.0f, maximum, newDelay);
-            delayInt = (int) std::floor (delay);
-            delayFrac = delay - (float) delayInt;
-
             data[w] = samples[i];
             w = w == 0 ? size - 1 : w - 1;
 
-            samples[i] = (float) ((double) readAndStep (data, size, r, delayInt, delayFrac) * gain);
+            samples[i] = (float) ((double) readAndStep (data, size, r, offsets[i], fractions[i]) * gains[i]);
         }
 
         writePos[(size_t) channel] = w;

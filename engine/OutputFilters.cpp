@@ -31,10 +31,6 @@ void fillFromRamp (float* lane, Ramp& ramp, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         lane[i] = (float) ramp.getNextValue();
 }
-
-// Index of a position's first filter: HP 0, HP 1, LP 0, LP 1 follow.
-constexpr int postFilters = 0;
-constexpr int preFilters = 4;
 } // namespace
 
 float OutputFilters::hpfCutoffFrom (float value, float fcap) noexcept
@@ -54,7 +50,7 @@ float OutputFilters::capFor (float sampleRate) const noexcept
     return 0.49f * juce::jmin (sampleRate, preparedSampleRate);
 }
 
-void OutputFilters::prepare (double sampleRate, int, float rawLowCut, float rawHighCut, float rawPosition)
+void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawLowCut, float rawHighCut, float rawPosition)
 {
     preparedSampleRate = (float) sampleRate;
     const auto fcap = capFor ((float) sampleRate);
@@ -73,6 +69,10 @@ void OutputFilters::prepare (double sampleRate, int, float rawLowCut, float rawH
     chainramp::prepare (lpfEnableRamp, sampleRate, 0.03, isLpfOn (rawHighCut) ? 1.0f : 0.0f);
     chainramp::prepare (filterPositionRamp, sampleRate, 0.03, rawPosition >= 0.5f ? 1.0 : 0.0);
     cutoffUpdateCounter = 0;
+
+    // A gliding block retunes every retuneInterval samples and at its end.
+    retunes.resize ((size_t) (juce::jmax (0, maximumBlockSize) / retuneInterval + 2));
+    numRetunes = 0;
 }
 
 void OutputFilters::reset() noexcept
@@ -125,17 +125,20 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         juce::FloatVectorOperations::fill (lEnable, lpfEnableRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::fill (position, (float) filterPositionRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::clear (flag, numSamples);
+        numRetunes = 0;
 
         if (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f)
         {
             lastHpfCutoff = h;
             lastLpfCutoff = l;
             flag[0] = 1.0f;
+            addRetune (h, l);
         }
         cutoffUpdateCounter = 0;
         return;
     }
 
+    numRetunes = 0;
     fillFromRamp (hEnable, hpfEnableRamp, numSamples);
     fillFromRamp (lEnable, lpfEnableRamp, numSamples);
     fillFromRamp (position, filterPositionRamp, numSamples);
@@ -155,6 +158,7 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         {
             lastHpfCutoff = h;
             lastLpfCutoff = l;
+            addRetune (h, l);
         }
 
         hLane[i] = h;
@@ -168,64 +172,36 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     }
 }
 
+OutputFilters::Retune OutputFilters::retuneFor (float highPassCutoff, float lowPassCutoff) const noexcept
+{
+    // Every filter was prepared for the same rate and resonance.
+    return { outputFilters[0].coefficientsFor (highPassCutoff), outputFilters[0].coefficientsFor (lowPassCutoff) };
+}
+
+void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff) noexcept
+{
+    if ((size_t) numRetunes < retunes.size())
+        retunes[(size_t) numRetunes++] = retuneFor (highPassCutoff, lowPassCutoff);
+}
+
 void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
     if (numChannels <= 0 || numSamples <= 0)
         return;
 
-    const auto* hLane = workBuffer.getReadPointer (hpfCutoffLane);
-    const auto* lLane = workBuffer.getReadPointer (lpfCutoffLane);
-    const auto* hEnable = workBuffer.getReadPointer (hpfEnableLane);
-    const auto* lEnable = workBuffer.getReadPointer (lpfEnableLane);
-    const auto* position = workBuffer.getReadPointer (positionLane);
-    const auto* flag = workBuffer.getReadPointer (updateFlagLane);
+    float* io[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    if (io[1] != nullptr)
+        run<StereoLanes::Stereo> (io, numSamples, workBuffer, isPre);
+    else
+        run<StereoLanes::Mono> (io, numSamples, workBuffer, isPre);
+}
 
-    const int base = isPre ? preFilters : postFilters;
-
-    // One channel's step; inlined, so the stereo loop below runs the two
-    // channels' independent filter recursions side by side.
-    auto step = [&] (TptFilter& highPass, TptFilter& lowPass, float* samples, int i, float w)
-    {
-        // Both filters run on every sample, whatever the weights, so their
-        // state is current when a position or switch fades in.
-        const auto x = samples[i];
-        const auto a = highPass.processHighPass (x);
-        const auto b = x + hEnable[i] * (a - x);
-        const auto d = lowPass.processLowPass (b);
-        const auto y = b + lEnable[i] * (d - b);
-
-        if (w >= 1.0f)
-            samples[i] = y;
-        else if (w > 0.0f)
-            samples[i] = x + w * (y - x);
-    };
-
-    // Local copies: the compiler can keep the filter states in registers
-    // instead of assuming each sample written may alias them.
-    std::array<TptFilter, 4> f { outputFilters[(size_t) base], outputFilters[(size_t) base + 1],
-                                 outputFilters[(size_t) base + 2], outputFilters[(size_t) base + 3] };
-    auto* left = buffer.getWritePointer (0);
-    auto* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-
+template <typename Layout>
+void OutputFilters::run (float* const* io, int numSamples, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
+{
+    Pass<Layout> pass (*this, workBuffer, isPre);
     for (int i = 0; i < numSamples; ++i)
-    {
-        if (flag[i] != 0.0f)
-        {
-            // Both channels' filters are retuned even for a mono block, so a
-            // later stereo block finds channel 1 on the same cut-offs.
-            f[0].setCutoffFrequency (hLane[i]);
-            f[1].takeCutoffFrom (f[0]);
-            f[2].setCutoffFrequency (lLane[i]);
-            f[3].takeCutoffFrom (f[2]);
-        }
-
-        const auto w = isPre ? 1.0f - position[i] : position[i];
-        step (f[0], f[2], left, i, w);
-        if (right != nullptr)
-            step (f[1], f[3], right, i, w);
-    }
-
-    for (size_t k = 0; k < 4; ++k)
-        outputFilters[(size_t) base + k] = f[k];
+        Layout::write (io, i, pass.step (i, Layout::read (io, i)));
+    pass.finish();
 }

@@ -1,4 +1,5 @@
 #include "engine/SignalChain.h"
+#include "engine/StereoEndStages.h"
 
 #include <cmath>
 #include <cstdint>
@@ -102,10 +103,21 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
 
     outputFilters.prepareOutputFilterLanes (workBuffer, numSamples, sr, read (params.filterPosition));
 
-    // The wet path.
-    outputFilters.applyOutputFilters (buffer, n, workBuffer, true);
-
-    characterStages.processColourStage (buffer, n, params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f);
+    // The wet path; in stereo the PRE filters and the colour stage share a
+    // pass, so their recursions overlap.
+    const auto drive = params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f;
+    if (n == 2)
+    {
+        OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
+        characterStages.colour.processStereoAfter (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive,
+                                                   [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
+        pre.finish();
+    }
+    else
+    {
+        outputFilters.applyOutputFilters (buffer, n, workBuffer, true);
+        characterStages.processColourStage (buffer, n, drive);
+    }
 
     characterStages.beginSampleLoop (buffer, n, attitudeMode);
     characterStages.processSampleLoop (numSamples);
@@ -115,14 +127,16 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     if (numChannels >= 2)
         applyStereoLeak (buffer);
 
-    outputFilters.applyOutputFilters (buffer, n, workBuffer, false);
-
-    antiAlias.process (buffer, n);
-    dcBlocker.process (buffer, n);
-
-    applySculptTrim (buffer, n);
-
-    limiter.processLimiter (buffer, n);
+    if (n < 2
+        || ! StereoEndStages::process (outputFilters, workBuffer, antiAlias, dcBlocker, sculptTrimRamp, limiter, buffer.getWritePointer (0),
+                                       buffer.getWritePointer (1), numSamples))
+    {
+        outputFilters.applyOutputFilters (buffer, n, workBuffer, false);
+        antiAlias.process (buffer, n);
+        dcBlocker.process (buffer, n);
+        applySculptTrim (buffer, n);
+        limiter.processLimiter (buffer, n);
+    }
 
     wetDelay.processWetDelay (buffer, n, read (params.wetPolarity), read (params.msDelayForPhase), sr);
 

@@ -1,7 +1,6 @@
 #include "engine/WetDelay.h"
 
 #include <cmath>
-#include <utility>
 
 double WetDelay::delaySamplesFor (float rawDelayMs, float sampleRate) noexcept
 {
@@ -41,22 +40,33 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
         return;
     }
 
-    // Gliding: every channel replays the same ramp steps from copies, so the
-    // channels run one after the other with their positions in registers;
-    // the ramps then take the state the last channel's copies reached.
-    auto delayRamp = delayTimeRamp;
-    auto gainRamp = polarityRamp;
-    for (int c = 0; c < numChannels; ++c)
+    // Gliding: the ramps step once per sample for both channels, a chunk at
+    // a time, into the delay's whole samples and fraction and the gain; the
+    // channels then read them with their positions in registers, as cheap as
+    // the resting read.
+    constexpr int chunk = 64;
+    int offsets[chunk];
+    float fractions[chunk];
+    double gains[chunk];
+    auto lastDelay = 0.0f;
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        delayRamp = delayTimeRamp;
-        gainRamp = polarityRamp;
-        wetDelay.processBlockVarying (c, channels[c], numSamples, [&]
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        for (int j = 0; j < length; ++j)
         {
-            const auto d = delayRamp.getNextValue();
-            const auto p = gainRamp.getNextValue();
-            return std::pair { juce::jlimit (0.0f, maxDelay, (float) d), p };
-        });
+            const auto d = juce::jlimit (0.0f, maxDelay, (float) delayTimeRamp.getNextValue());
+            offsets[j] = LinearDelayLine::wholeSamplesOf (d);
+            fractions[j] = d - (float) offsets[j];
+            gains[j] = polarityRamp.getNextValue();
+            lastDelay = d;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            wetDelay.processBlockVarying (c, channels[c] + start, length, offsets, fractions, gains);
     }
-    delayTimeRamp = delayRamp;
-    polarityRamp = gainRamp;
+
+    if (numSamples > 0)
+        wetDelay.setDelay (lastDelay);
 }

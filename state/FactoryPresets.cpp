@@ -4,6 +4,7 @@
 #include "state/EmbeddedResources.h"
 #include "state/FactoryPresetTable.h"
 #include "state/PresetFiles.h"
+#include "state/WriteAccess.h"
 
 #include <cstring>
 
@@ -136,7 +137,7 @@ bool writeFileBytes (const juce::File& target, const void* data, size_t size)
     if (! parent.isDirectory() && ! parent.createDirectory())
         return false;
 
-    if (! parent.hasWriteAccess())
+    if (! WriteAccess::mayWrite (parent))
         return false;
 
     juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
@@ -170,7 +171,7 @@ bool presetsFolderUsable (const juce::File& presetsRoot)
 {
     if (! presetsRoot.isDirectory() && ! presetsRoot.createDirectory())
         return false;
-    return presetsRoot.isDirectory() && presetsRoot.hasWriteAccess();
+    return presetsRoot.isDirectory() && WriteAccess::mayWrite (presetsRoot);
 }
 
 bool installAll (const juce::File& presetsRoot)

@@ -3,6 +3,7 @@
 #include "state/PresetFiles.h"
 #include "state/PresetNames.h"
 #include "state/PresetStore.h"
+#include "state/WriteAccess.h"
 
 namespace
 {
@@ -244,7 +245,7 @@ SaveResult PresetModel::writeUserPresetFile (const juce::String& key)
     if (! folder.isDirectory() && folder.createDirectory().failed())
         return SaveResult::folderNotCreated;
 
-    if (! (target.existsAsFile() ? target : folder).hasWriteAccess())
+    if (! WriteAccess::mayWrite (target.existsAsFile() ? target : folder))
         return SaveResult::writeDenied;
 
     juce::ValueTree tree;

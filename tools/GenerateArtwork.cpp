@@ -16,6 +16,10 @@ namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
 
+// The big knobs' cap, in image pixels: wide enough for a value such as "100%"
+// at the face's value font, inside the pointer dot's track.
+constexpr float capRadius = 72.0f;
+
 juce::Typeface::Ptr loadTypeface (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -72,8 +76,8 @@ void drawGrip (juce::Graphics& g, juce::Point<float> centre, float inner, float 
     }
 }
 
-// Big knob, 257 x 257: dark rim, coloured grip ring, dark centre for the value
-// text, and a white pointer dot on the coloured ring.
+// Big knob, 257 x 257: dark rim, coloured grip ring, a light cap in the middle
+// for the dark value text, and a white pointer dot on the coloured ring.
 juce::Image drawBigKnob (juce::Colour base)
 {
     constexpr int size = 257;
@@ -94,12 +98,16 @@ juce::Image drawBigKnob (juce::Colour base)
     drawGrip (g, c, 95.0f, 102.5f, 72, 1.6f, juce::Colours::black.withAlpha (0.22f));
     strokeCircle (g, c, 102.4f, 1.2f, juce::Colours::white.withAlpha (0.28f));
 
-    // Gap between the ring and the centre.
-    fillRadial (g, c, 76.0f, { { 0.0f, juce::Colours::black.withAlpha (0.55f) }, { 70.0f, juce::Colours::black.withAlpha (0.55f) }, { 76.0f, juce::Colours::black.withAlpha (0.0f) } });
+    // Groove between the ring and the cap, which the raised cap shades.
+    fillRadial (g, c, capRadius + 6.0f, { { 0.0f, juce::Colours::black.withAlpha (0.6f) }, { capRadius + 1.0f, juce::Colours::black.withAlpha (0.6f) }, { capRadius + 6.0f, juce::Colours::black.withAlpha (0.0f) } });
 
-    // Dark centre that white value text reads on.
-    fillRadial (g, c, 70.0f, { { 0.0f, juce::Colour (0xFF1B1B1F) }, { 50.0f, juce::Colour (0xFF17171A) }, { 66.0f, juce::Colour (0xFF121214) }, { 70.0f, juce::Colour (0xFF0B0B0C) } });
-    strokeCircle (g, c, 68.6f, 1.2f, juce::Colours::white.withAlpha (0.07f));
+    // Light cap that the dark value text reads on: a shallow dome, warm white
+    // with a breath of the knob's colour, falling off only near its edge so the
+    // text area stays evenly light.
+    const auto cap = juce::Colour (0xFFF0EEE9).interpolatedWith (base, 0.07f);
+    fillRadial (g, c, capRadius, { { 0.0f, shade (cap, 1.03f) }, { 40.0f, cap }, { capRadius - 12.0f, shade (cap, 0.96f) }, { capRadius - 5.0f, shade (cap, 0.86f) }, { capRadius - 1.5f, shade (cap, 0.7f) }, { capRadius, juce::Colour (0xFF3A3A3E) } });
+    strokeCircle (g, c, capRadius - 3.5f, 1.4f, juce::Colours::white.withAlpha (0.55f));
+    strokeCircle (g, c, capRadius - 0.6f, 1.2f, juce::Colours::black.withAlpha (0.5f));
 
     // Pointer dot at twelve o'clock on the coloured ring.
     const juce::Point<float> dot (c.x, c.y - 88.0f);
@@ -272,6 +280,27 @@ void drawMeterHousing (juce::Graphics& g, const Fonts& fonts)
     drawSpacedText (g, "R", letters, 0.0f, { block.getRight() - columnWidth / 2.0f, y }, captionColour);
 }
 
+// The frame's resize button sits at (716, 350, 28, 28) over the editor and
+// draws only a dark icon. It gets a light plate over exactly those bounds,
+// in the manner of the caption plates, so the icon reads on the dark corner.
+const juce::Rectangle<float> resizeButtonBounds (716.0f, 350.0f, 28.0f, 28.0f);
+
+void drawResizeCornerPlate (juce::Graphics& g)
+{
+    const auto plate = resizeButtonBounds * S;
+    const float radius = 14.0f;
+    const auto colour = juce::Colour (0xFFE2E1DC);
+
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.fillRoundedRectangle (plate.translated (0.0f, 3.0f).expanded (1.0f), radius + 1.0f);
+    // Shaded less steeply than the caption plates: the icon's highlight
+    // colour must still read at the bottom.
+    g.setGradientFill (juce::ColourGradient (shade (colour, 1.04f), 0, plate.getY(), shade (colour, 0.93f), 0, plate.getBottom(), false));
+    g.fillRoundedRectangle (plate, radius);
+    g.setColour (juce::Colours::white.withAlpha (0.45f));
+    g.drawRoundedRectangle (plate.reduced (1.0f), radius - 1.0f, 1.5f);
+}
+
 juce::Image drawFace (const Fonts& fonts)
 {
     constexpr int width = 1504, height = 768;
@@ -358,6 +387,9 @@ juce::Image drawFace (const Fonts& fonts)
         g.setGradientFill (vignette);
         g.fillAll();
     }
+
+    // Over the vignette, so the plate keeps its colour in the darkened corner.
+    drawResizeCornerPlate (g);
 
     addNoise (image, 0.012f, 0x5e1d0);
     return image;

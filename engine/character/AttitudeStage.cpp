@@ -1,4 +1,5 @@
 #include "engine/character/AttitudeStage.h"
+#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
@@ -18,6 +19,51 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
         stereo ? runDriven<StereoLanes::Stereo> (channels, numSamples, ramp) : runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
     else
         stereo ? runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp) : runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
+}
+
+// A moving ramp's gains for a chunk: the amounts step by step, the gains as
+// sequences (the drive's decibels follow the square of the amount), each
+// chunk's first gain computed outright.
+void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
+{
+    constexpr int chunk = 64;
+    float raw[chunk], amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
+
+    for (int j = 0; j < length; ++j)
+    {
+        raw[j] = ramp.getNextValue();
+        amounts[j] = juce::jlimit (0.0f, 1.0f, raw[j]);
+    }
+
+    // The limit keeps a moving ramp's amounts on their line only while both
+    // ends are inside it.
+    const auto unlimited = [] (float a) { return a >= 0.0f && a <= 1.0f; };
+    const auto smooth = ramp.isSmoothing() && unlimited (raw[0]) && unlimited (raw[length - 1]);
+
+    if (driven)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            trims[j] = -7.0f * amounts[j];
+            drives[j] = 30.0f * amounts[j] * amounts[j];
+            pulls[j] = -6.0f * amounts[j];
+        }
+        GainSequence::fromDecibels (trims, trims, length, smooth);
+        GainSequence::fromDecibels (drives, drives, length, smooth);
+        GainSequence::fromDecibels (pulls, pulls, length, smooth);
+
+        for (int j = 0; j < length; ++j)
+            chunkGains[j] = { amounts[j], trims[j], drives[j], pulls[j], 1.0f };
+        return;
+    }
+
+    // The equalised trim follows the ramp's raw value, limited or not.
+    for (int j = 0; j < length; ++j)
+        trims[j] = -17.0f * raw[j];
+    GainSequence::fromDecibels (trims, trims, length, ramp.isSmoothing());
+
+    for (int j = 0; j < length; ++j)
+        chunkGains[j] = { amounts[j], 1.0f, 1.0f, 1.0f, trims[j] };
 }
 
 template <typename Layout>
@@ -42,8 +88,7 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-            for (int j = 0; j < length; ++j)
-                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue(), true);
+            fillMovingGains (chunkGains, length, ramp, true);
 
         for (int j = 0; j < length; ++j)
         {
@@ -66,6 +111,8 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
 
     if (! moving)
         ramp.skip (numSamples);
+    else
+        g = Gains::forAmount (ramp.getCurrentValue(), true);
     gains = g;
 }
 
@@ -92,8 +139,7 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-            for (int j = 0; j < length; ++j)
-                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue(), false);
+            fillMovingGains (chunkGains, length, ramp, false);
 
         for (int j = 0; j < length; ++j)
         {
@@ -111,5 +157,7 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
 
     Layout::store (dynamicEq.dynamicEqPeak1500, band1);
     Layout::store (dynamicEq.dynamicEqPeak5500, band2);
+    if (moving)
+        g = Gains::forAmount (ramp.getCurrentValue(), false);
     gains = g;
 }

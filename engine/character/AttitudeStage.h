@@ -59,6 +59,8 @@ private:
         float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
     };
 
+    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
+
     template <typename Layout>
     void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     template <typename Layout>

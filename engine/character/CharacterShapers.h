@@ -49,12 +49,10 @@ inline constexpr std::uint64_t exp2Table[32] = {
 };
 } // namespace detail
 
-inline float exp2Float (float x) noexcept
+// 2^x in double for |x| <= 150 by the same method (and NaN for NaN); its
+// relative error stays below 1e-9, far inside a float's rounding.
+inline double exp2Double (double xd) noexcept
 {
-    // Beyond +-150 the float result is infinity or 0 either way; the limit
-    // keeps the exponent arithmetic in range (NaN passes through).
-    const auto xd = (double) juce::jlimit (-150.0f, 150.0f, x);
-
     // Adding 1.5 x 2^47 rounds x to a multiple of 1/32 and leaves n = 32 x
     // (offset by a multiple of 32) in the low mantissa bits.
     constexpr auto shift = 0x1.8p47;
@@ -70,8 +68,14 @@ inline float exp2Float (float x) noexcept
 
     const auto z = 0x1.c6af84b912394p-5 * r + 0x1.ebfce50fac4f3p-3;
     const auto r2 = r * r;
-    const auto y = (z * r2 + (0x1.62e42ff0c52d6p-1 * r + 1.0)) * scale;
-    return (float) y;
+    return (z * r2 + (0x1.62e42ff0c52d6p-1 * r + 1.0)) * scale;
+}
+
+inline float exp2Float (float x) noexcept
+{
+    // Beyond +-150 the float result is infinity or 0 either way; the limit
+    // keeps the exponent arithmetic in range (NaN passes through).
+    return (float) exp2Double ((double) juce::jlimit (-150.0f, 150.0f, x));
 }
 
 // 10^(dB / 20), with -100 dB or less meaning silence. Written as a power of

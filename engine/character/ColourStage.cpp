@@ -29,17 +29,5 @@ void ColourStage::process (juce::AudioBuffer<float>& buffer, int numChannels, fl
 template <typename Layout>
 void ColourStage::run (float* const* io, int numSamples, float driveAmountPercent) noexcept
 {
-    const auto drive = driveFor (driveAmountPercent);
-    // 1 / sqrt (D) keeps the small-signal gain rising only with the square
-    // root of the drive, so more drive mostly means more clipping.
-    const auto norm = 1.0f / std::sqrt (drive);
-    auto bump = Layout::filter (colourPeak90);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto u = Layout::limit (-3.0f, 3.0f, Layout::read (io, i) * inputTrim * drive);
-        Layout::write (io, i, outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm));
-    }
-
-    Layout::store (colourPeak90, bump);
+    runAfter<Layout> (io, numSamples, driveAmountPercent, [] (int, typename Layout::Value x) { return x; });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/character/CharacterShapers.h"
 #include "engine/character/StageFilter.h"
+#include "engine/character/StereoLanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -25,7 +27,34 @@ public:
 
     StageFilter colourPeak90;
 
+    // Both channels in place with a stage before this one, before (i, x),
+    // run on each sample in the same pass.
+    template <typename Before>
+    void processStereoAfter (float* left, float* right, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    {
+        float* const io[2] = { left, right };
+        runAfter<StereoLanes::Stereo> (io, numSamples, driveAmountPercent, before);
+    }
+
 private:
     template <typename Layout>
     void run (float* const* io, int numSamples, float driveAmountPercent) noexcept;
+
+    template <typename Layout, typename Before>
+    void runAfter (float* const* io, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    {
+        const auto drive = driveFor (driveAmountPercent);
+        // 1 / sqrt (D) keeps the small-signal gain rising only with the square
+        // root of the drive, so more drive mostly means more clipping.
+        const auto norm = 1.0f / std::sqrt (drive);
+        auto bump = Layout::filter (colourPeak90);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto u = Layout::limit (-3.0f, 3.0f, before (i, Layout::read (io, i)) * inputTrim * drive);
+            Layout::write (io, i, outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm));
+        }
+
+        Layout::store (colourPeak90, bump);
+    }
 };

@@ -1,5 +1,6 @@
 #include "engine/character/SculptStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
@@ -42,6 +43,45 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
+// A moving ramp's gains for a chunk: the blends step by step, the two gains
+// as sequences linear in decibels, each chunk's first gain computed outright.
+void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
+{
+    constexpr int chunk = 64;
+    float lowBlends[chunk], boostBlends[chunk], lowDrives[chunk], trims[chunk];
+    float rawLow[2], rawBoost[2];
+
+    for (int j = 0; j < length; ++j)
+    {
+        const auto s = ramp.getNextValue();
+        const auto low = 1.05f * s;
+        lowBlends[j] = juce::jlimit (0.0f, 1.0f, low);
+        boostBlends[j] = juce::jlimit (0.0f, 1.0f, s);
+        lowDrives[j] = 12.0f * lowBlends[j];
+        trims[j] = -13.5f * boostBlends[j];
+
+        if (j == 0 || j == length - 1)
+        {
+            rawLow[j == 0 ? 0 : 1] = low;
+            rawBoost[j == 0 ? 0 : 1] = s;
+        }
+    }
+
+    // A blend stays on its line while the ramp moves on and both ends are
+    // inside its limit, or sits on the limit at both ends.
+    const auto moving = ramp.isSmoothing();
+    const auto straight = [moving] (const float* raw, const float* limited, int last)
+    {
+        const auto inside = [] (float v) { return v >= 0.0f && v <= 1.0f; };
+        return moving && ((inside (raw[0]) && inside (raw[1])) || limited[0] == limited[last]);
+    };
+    GainSequence::fromDecibels (lowDrives, lowDrives, length, straight (rawLow, lowBlends, length - 1));
+    GainSequence::fromDecibels (trims, trims, length, straight (rawBoost, boostBlends, length - 1));
+
+    for (int j = 0; j < length; ++j)
+        chunkGains[j] = { lowBlends[j], lowDrives[j], boostBlends[j], trims[j] };
+}
+
 template <typename Layout>
 void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
@@ -69,8 +109,7 @@ void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& r
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-            for (int j = 0; j < length; ++j)
-                chunkGains[j] = g = Gains::forAmount (ramp.getNextValue());
+            fillMovingGains (chunkGains, length, ramp);
 
         for (int j = 0; j < length; ++j)
         {
@@ -94,5 +133,7 @@ void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& r
     Layout::store (sculptPeak65, peak65);
     Layout::store (sculptPeak71, peak71);
     Layout::store (sculptPeak5000, peak5000);
+    if (moving)
+        g = Gains::forAmount (ramp.getCurrentValue());
     gains = g;
 }

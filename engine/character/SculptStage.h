@@ -55,6 +55,8 @@ private:
         float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
     };
 
+    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
+
     template <typename Layout>
     void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 

@@ -1,5 +1,6 @@
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
+#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 void SlamStage::prepare (double sampleRate)
@@ -95,15 +96,20 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
+        {
             for (int j = 0; j < length; ++j)
             {
-                amount = ramp.getNextValue();
-                trim = CharacterShapers::decibelsToGain (-5.0f * amount);
-                makeUp = CharacterShapers::decibelsToGain (-1.5f * amount);
-                amounts[j] = amount;
-                trims[j] = trim;
-                makeUps[j] = makeUp;
+                amounts[j] = ramp.getNextValue();
+                trims[j] = -5.0f * amounts[j];
+                makeUps[j] = -1.5f * amounts[j];
             }
+
+            // Both trims are linear in decibels while the ramp moves on.
+            const auto smooth = ramp.isSmoothing();
+            GainSequence::fromDecibels (trims, trims, length, smooth);
+            GainSequence::fromDecibels (makeUps, makeUps, length, smooth);
+            amount = amounts[length - 1];
+        }
 
         for (int j = 0; j < length; ++j)
         {
@@ -147,6 +153,6 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
 
     slamEnvelope = envelope;
     slamGain = gain;
-    levelTrim = trim;
-    makeUpTrim = makeUp;
+    if (moving)
+        computeLevelTerms (amount);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/character/StageFilter.h"
 
+#include <array>
 #include <cmath>
 
 // Left and right in one vector register, so a stereo stage does its
@@ -25,16 +26,15 @@ inline Lanes limit (Lanes lower, Lanes upper, Lanes v) noexcept
 struct Biquad
 {
     explicit Biquad (const StageFilter& filter) noexcept
+        : Biquad (filter.coefficients(), { filter.channel (0).s0, filter.channel (0).s1 }, { filter.channel (1).s0, filter.channel (1).s1 })
     {
-        const auto left = filter.channel (0);
-        const auto right = filter.channel (1);
-        b0 = both (left.b0);
-        b1 = both (left.b1);
-        b2 = both (left.b2);
-        a1 = both (left.a1);
-        a2 = both (left.a2);
-        s0 = pair (left.s0, right.s0);
-        s1 = pair (left.s1, right.s1);
+    }
+
+    // Normalised b0, b1, b2, a1, a2 and each channel's two states.
+    Biquad (const float* c, std::array<float, 2> left, std::array<float, 2> right) noexcept
+        : b0 (both (c[0])), b1 (both (c[1])), b2 (both (c[2])), a1 (both (c[3])), a2 (both (c[4])),
+          s0 (pair (left[0], right[0])), s1 (pair (left[1], right[1]))
+    {
     }
 
     Lanes process (Lanes x) noexcept

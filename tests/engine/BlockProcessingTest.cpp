@@ -17,30 +17,6 @@ ParameterValues with (ParameterValues values, const ParameterValues& more)
     return values;
 }
 
-// Renders the input with `before` set at the prepare step and `after` set
-// from sample `switchAt` on (a block boundary).
-juce::AudioBuffer<float> renderWithChange (const juce::AudioBuffer<float>& input, double rate, int blockSize, const ParameterValues& before, const ParameterValues& after, int switchAt)
-{
-    auto processor = render::makePrepared (rate, blockSize, input.getNumChannels(), before);
-    juce::AudioBuffer<float> first (input.getNumChannels(), switchAt), second (input.getNumChannels(), input.getNumSamples() - switchAt);
-    for (int c = 0; c < input.getNumChannels(); ++c)
-    {
-        first.copyFrom (c, 0, input, c, 0, switchAt);
-        second.copyFrom (c, 0, input, c, switchAt, second.getNumSamples());
-    }
-    auto a = render::process (*processor, first, blockSize);
-    render::setParameters (*processor, after);
-    auto b = render::process (*processor, second, blockSize);
-
-    juce::AudioBuffer<float> out (input.getNumChannels(), input.getNumSamples());
-    for (int c = 0; c < input.getNumChannels(); ++c)
-    {
-        out.copyFrom (c, 0, a, c, 0, switchAt);
-        out.copyFrom (c, switchAt, b, c, 0, b.getNumSamples());
-    }
-    return out;
-}
-
 // A tone of exactly 48 samples per period: level windows of whole periods
 // ignore the low-frequency rounding residue of the single-precision DC blocker.
 juce::AudioBuffer<float> periodicTone (double rate, int samples, float amplitude)
@@ -76,7 +52,7 @@ TEST (BlockProcessing, OutputGainReachesItsTargetAfterItsSteps)
         const int switchAt = 4096;
         const auto input = periodicTone (c.rate, 8192, 0.3f);
         const auto reference = render::render (input, c.rate, 256, linearTail);
-        const auto changed = renderWithChange (input, c.rate, 256, linearTail, { { "outputGain", -24.0f } }, switchAt);
+        const auto changed = render::renderWithChange (input, c.rate, 256, linearTail, { { "outputGain", -24.0f } }, switchAt);
 
         const float target = std::pow (10.0f, -24.0f / 20.0f);
         auto ratioAround = [&] (int centre) { return levelRatio (changed, reference, c.rate, centre - 48); };
@@ -111,7 +87,7 @@ TEST (BlockProcessing, BypassAndMixCrossfadeLinearlyOverTheirRamps)
         const int switchAt = 2048;
         const auto input = signals::sine (1, 6000, c.rate, 440.0, 0.4f);
         const auto wet = render::render (input, c.rate, 512, base);
-        const auto faded = renderWithChange (input, c.rate, 512, base, c.change, switchAt);
+        const auto faded = render::renderWithChange (input, c.rate, 512, base, c.change, switchAt);
 
         for (int k : { 0, c.steps / 4, c.steps / 2, c.steps - 2 })
         {
@@ -155,7 +131,7 @@ TEST (BlockProcessing, DelayGlidesToItsTargetOverItsRamp)
     // 0 to 6 ms at 48 kHz: 1104 steps to 288 samples.
     const auto input = signals::noise (1, 16384, 0.3f);
     const auto reference = render::render (input, 48000.0, 512, linearTail);
-    const auto changed = renderWithChange (input, 48000.0, 512, linearTail, { { "msDelayForPhase", 6.0f } }, 4096);
+    const auto changed = render::renderWithChange (input, 48000.0, 512, linearTail, { { "msDelayForPhase", 6.0f } }, 4096);
 
     juce::AudioBuffer<float> refTail (1, 4096), outTail (1, 4096);
     refTail.copyFrom (0, 0, reference, 0, 4096 + 1104, 4096);
@@ -168,7 +144,7 @@ TEST (BlockProcessing, PolaritySettlesAfterItsRamp)
     const int switchAt = 2048;
     const auto input = signals::sine (1, 8192, 48000.0, 300.0, 0.4f);
     const auto reference = render::render (input, 48000.0, 512, linearTail);
-    const auto flipped = renderWithChange (input, 48000.0, 512, linearTail, { { "wetPolarity", 1.0f } }, switchAt);
+    const auto flipped = render::renderWithChange (input, 48000.0, 512, linearTail, { { "wetPolarity", 1.0f } }, switchAt);
 
     // Halfway through the 2400 steps the wet signal is silent; with mix 100
     // so is the output.
@@ -284,5 +260,42 @@ TEST (BlockProcessing, FilterCutoffGlideAndPositionSwitchStayClickFree)
         largestStep = juce::jmax (largestStep, std::abs (output.getSample (0, i) - output.getSample (0, i - 1)));
     const auto toneStep = 0.4f * juce::MathConstants<float>::twoPi * 150.0f / 48000.0f;
     EXPECT_LT (largestStep, toneStep * 1.5f);
+}
+} // namespace
+
+namespace
+{
+TEST (BlockProcessing, SecondPrepareStepSettlesEveryStage)
+{
+    // A processor that has run hot, moving every ramp and filling every
+    // filter, detector, limiter gain and the delay line, then is prepared
+    // again, renders what a fresh processor renders with the same values.
+    const ParameterValues settled { { "outputGain", 6.0f }, { "outLowCutFreq", 120.0f }, { "outHighCutFreq", 8000.0f }, { "mix", 80.0f },
+                                    { "clipMode", 2.0f }, { "filterPosition", 0.0f }, { "wetPolarity", 1.0f }, { "msDelayForPhase", 2.5f },
+                                    { "slam", 60.0f }, { "attitude", 40.0f }, { "sculpt", 70.0f } };
+    const ParameterValues elsewhere { { "outputGain", 24.0f }, { "outLowCutFreq", 900.0f }, { "outHighCutFreq", 2000.0f }, { "mix", 30.0f },
+                                      { "clipMode", 1.0f }, { "filterPosition", 1.0f }, { "wetPolarity", 0.0f }, { "msDelayForPhase", 6.0f },
+                                      { "slam", 100.0f }, { "attitude", 100.0f }, { "sculpt", 0.0f }, { "bypassOn", 1.0f } };
+
+    for (const double rate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        // Quiet enough to stay below the limiter threshold on its own, so a
+        // limiter gain left low from the hot run would show.
+        const auto input = signals::noise (2, 8192, 0.2f, 4);
+        const auto fresh = render::render (input, rate, 512, settled);
+
+        auto used = render::makePrepared (96000.0, 512, 2, settled);
+        render::process (*used, signals::sine (2, 9000, 96000.0, 60.0, 1.5f), 512);
+        render::setParameters (*used, elsewhere);
+        render::process (*used, signals::sine (2, 1000, 96000.0, 60.0, 1.5f), 333);
+        render::setParameters (*used, with (settled, { { "bypassOn", 0.0f } }));
+        used->setRateAndBufferSizeDetails (rate, 512);
+        used->prepareToPlay (rate, 512);
+
+        const auto again = render::process (*used, input, 512);
+        EXPECT_LT (signals::maxDifference (again, fresh, 0), 1.0e-6f);
+        EXPECT_LT (signals::maxDifference (again, fresh, 1), 1.0e-6f);
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/AntiAliasLowPass.h"
 #include "engine/DcBlocker.h"
 #include "engine/OutputLimiter.h"
+#include "tests/support/AudioRender.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -189,15 +190,47 @@ TEST_F (LimiterFixture, ReleaseCoefficientFollowsModeAndRate)
     EXPECT_FLOAT_EQ (OutputLimiter::releaseCoefficientFor (OutputLimiter::off, 48000.0f), std::exp (-1.0f / 7200.0f));
     EXPECT_FLOAT_EQ (OutputLimiter::releaseCoefficientFor (OutputLimiter::aggro, 48000.0f), std::exp (-1.0f / 480.0f));
 
-    limiter.prepare (rate, OutputLimiter::safe);
-    limiter.updateLimiterRelease (OutputLimiter::aggro, 48000.0f, 48000.0f);
-    EXPECT_FLOAT_EQ (limiter.limiterReleaseRamp.getTargetValue(), std::exp (-1.0f / 480.0f));
-    EXPECT_TRUE (limiter.limiterReleaseRamp.isSmoothing());
-    EXPECT_EQ (limiter.lastClipMode, OutputLimiter::aggro);
+    // Prepared SAFE at 48 kHz; then one block's mode and rate, against the
+    // rate of the chain's last rate-dependent design.
+    struct Case
+    {
+        const char* name;
+        int mode;
+        float blockRate, lastDesignRate;
+        bool recomputed;
+        float tau, rate; // of the new target
+    };
+    const Case cases[] = {
+        { "mode changed", OutputLimiter::aggro, 48000.0f, 48000.0f, true, 0.01f, 48000.0f },
+        { "nothing changed", OutputLimiter::safe, 48000.0f, 48000.2f, false, 0.15f, 48000.0f },
+        { "rate changed", OutputLimiter::safe, 96000.0f, 48000.0f, true, 0.15f, 96000.0f },
+        { "rate changed, AGGRO", OutputLimiter::aggro, 44100.0f, 48000.0f, true, 0.01f, 44100.0f },
+        { "first block after prepare", OutputLimiter::safe, 32000.0f, 0.0f, true, 0.15f, 32000.0f },
+    };
 
-    // Same mode and rate: nothing to do.
-    const auto before = limiter.limiterReleaseRamp.getTargetValue();
-    limiter.updateLimiterRelease (OutputLimiter::aggro, 48000.0f, 48000.2f);
-    EXPECT_EQ (limiter.limiterReleaseRamp.getTargetValue(), before);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        limiter.prepare (rate, OutputLimiter::safe);
+        limiter.updateLimiterRelease (c.mode, c.blockRate, c.lastDesignRate);
+
+        EXPECT_FLOAT_EQ (limiter.limiterReleaseRamp.getTargetValue(), std::exp (-1.0f / (c.rate * c.tau)));
+        EXPECT_EQ (limiter.limiterReleaseRamp.isSmoothing(), c.recomputed);
+        EXPECT_EQ (limiter.lastClipMode, c.mode);
+    }
+}
+
+TEST (OutputLimiterInTheChain, ReleaseIsRecomputedWhenTheHostRateChangesWithoutAPrepareStep)
+{
+    // The release must be checked against the rate of the previous block's
+    // designs before the dynamic EQ takes the new rate for its own.
+    auto processor = render::makePrepared (48000.0, 512, 2);
+    render::process (*processor, signals::noise (2, 1024, 0.1f), 512);
+
+    processor->setRateAndBufferSizeDetails (96000.0, 512);
+    render::process (*processor, signals::noise (2, 512, 0.1f), 512);
+
+    const auto& limiter = processor->signalChain.limiter;
+    EXPECT_FLOAT_EQ (limiter.limiterReleaseRamp.getTargetValue(), OutputLimiter::releaseCoefficientFor (OutputLimiter::safe, 96000.0f));
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/DcBlocker.h"
 #include "engine/FilterPair.h"
 #include "engine/LinearDelayLine.h"
 #include "engine/TptFilter.h"
@@ -131,5 +132,131 @@ TEST (InlineDsp, LinearDelayLineMatchesTheFrameworkDelayLine)
             }
         }
     }
+}
+
+TEST (InlineDsp, LinearDelayLineBlockPathsMatchTheFrameworkDelayLine)
+{
+    // The block path (one delay and one gain per block) and the varying path
+    // (a delay and a gain per sample) give the framework's push, pop and
+    // the gain applied in double precision, bit for bit.
+    using Framework = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+    constexpr int length = 6000;
+    constexpr int blockSize = 97;
+
+    for (int maximum : { 265 + 8, 288 + 8, 1152 + 8 })
+    {
+        SCOPED_TRACE (maximum);
+        const auto input = signals::noise (2, length, 1.0f, 11);
+        juce::Random random (13);
+
+        // One delay and gain per block for the block path, one per sample
+        // for the varying path: held, gliding, jumping, at the maximum.
+        std::vector<float> blockDelays, sampleDelays;
+        std::vector<double> blockGains, sampleGains;
+        for (int b = 0; b < length / blockSize + 1; ++b)
+        {
+            blockDelays.push_back (b < 5 ? 0.0f : b % 7 == 0 ? (float) maximum : (float) random.nextInt (maximum - 8) + random.nextFloat());
+            blockGains.push_back (b % 3 == 0 ? -1.0 : b % 3 == 1 ? 1.0 : 0.3 + random.nextDouble());
+        }
+        for (int i = 0; i < length; ++i)
+        {
+            sampleDelays.push_back (i < 1000 ? 0.0f : i < 3000 ? (float) (i - 1000) * 0.13f : (float) random.nextInt (maximum) + random.nextFloat());
+            sampleGains.push_back (1.0 - 2.0 * (double) i / length);
+        }
+
+        for (const bool varying : { false, true })
+        {
+            SCOPED_TRACE (varying ? "varying" : "block");
+            Framework framework;
+            framework.setMaximumDelayInSamples (maximum);
+            framework.prepare ({ 48000.0, 512, 2 });
+            LinearDelayLine inline_;
+            inline_.prepare (maximum);
+
+            auto expected = input;
+            auto actual = input;
+            for (int start = 0; start < length; start += blockSize)
+            {
+                const auto n = juce::jmin (blockSize, length - start);
+                const auto b = start / blockSize;
+
+                for (int i = start; i < start + n; ++i)
+                {
+                    framework.setDelay (varying ? sampleDelays[(size_t) i] : blockDelays[(size_t) b]);
+                    const auto gain = varying ? sampleGains[(size_t) i] : blockGains[(size_t) b];
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        framework.pushSample (c, expected.getSample (c, i));
+                        expected.setSample (c, i, (float) ((double) framework.popSample (c) * gain));
+                    }
+                }
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    auto* samples = actual.getWritePointer (c, start);
+                    if (varying)
+                    {
+                        int i = start;
+                        inline_.processBlockVarying (c, samples, n, [&]
+                                                     {
+                                                         const auto k = (size_t) i++;
+                                                         return std::pair { sampleDelays[k], sampleGains[k] };
+                                                     });
+                    }
+                    else
+                    {
+                        inline_.setDelay (blockDelays[(size_t) b]);
+                        inline_.processBlock (c, samples, n, blockGains[(size_t) b]);
+                    }
+                }
+            }
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << c << ", " << i;
+        }
+    }
+}
+
+TEST (InlineDsp, DoublePrecisionDcBlockerMatchesTheFrameworkDoubleFilter)
+{
+    // At 192 kHz the chain's DC blocker runs in double precision: samples
+    // widened, filtered by the framework's design and arithmetic, narrowed,
+    // and the state flushed to zero after each block. Silence after the
+    // noise lets the flush take effect.
+    constexpr double rate = 192000.0;
+    constexpr int blockSize = 4096;
+    DcBlocker blocker;
+    blocker.prepare (rate);
+    ASSERT_TRUE (blocker.usesDoublePrecision());
+
+    using Coefficients = juce::dsp::IIR::Coefficients<double>;
+    juce::dsp::IIR::Filter<double> framework[2] = { juce::dsp::IIR::Filter<double> (Coefficients::makeHighPass (rate, 10.0, 0.707)),
+                                                    juce::dsp::IIR::Filter<double> (Coefficients::makeHighPass (rate, 10.0, 0.707)) };
+
+    auto input = signals::noise (2, 40 * blockSize, 0.5f, 17);
+    input.clear (0, 4 * blockSize, 36 * blockSize);
+    input.clear (1, 6 * blockSize, 34 * blockSize);
+    auto expected = input;
+    auto actual = input;
+
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            auto* e = expected.getWritePointer (c, start);
+            for (int i = 0; i < blockSize; ++i)
+                e[i] = (float) framework[c].processSample ((double) e[i]);
+            framework[c].snapToZero();
+        }
+
+        juce::AudioBuffer<float> block (actual.getArrayOfWritePointers(), 2, start, blockSize);
+        blocker.process (block, 2);
+    }
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << c << ", " << i;
+    EXPECT_EQ (actual.getSample (0, input.getNumSamples() - 1), 0.0f);
 }
 } // namespace

@@ -141,10 +141,32 @@ TEST (MessageThreadPoller, DestructionOffTheMessageThreadWhileRequestsArrive)
 
 TEST (MessageThreadPoller, ProcessorDestroyedWithAPendingUpdate)
 {
-    auto processor = std::make_unique<ZelmoAudioProcessor>();
-    processor->parameters.getParameter ("slam")->setValueNotifyingHost (0.5f);
-    processor.reset();
-    testenv::pumpMessages (40);
-    SUCCEED();
+    // A change that the processor's poller would announce on its next tick;
+    // kept alive the processor announces it once, destroyed first it never
+    // runs the update (a use after free that sanitizer builds report).
+    struct Counter : juce::ChangeListener
+    {
+        int calls = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+    };
+
+    for (const bool destroy : { false, true })
+    {
+        SCOPED_TRACE (destroy ? "destroyed" : "kept");
+        Counter counter;
+        auto processor = std::make_unique<ZelmoAudioProcessor>();
+        processor->captureBaseline (0);
+        testenv::pumpMessages (40);
+        processor->addChangeListener (&counter);
+
+        processor->parameters.getParameter ("slam")->setValueNotifyingHost (0.5f);
+        if (destroy)
+            processor.reset();
+        testenv::pumpMessages (80);
+
+        EXPECT_EQ (counter.calls, destroy ? 0 : 1);
+        if (processor != nullptr)
+            processor->removeChangeListener (&counter);
+    }
 }
 } // namespace

@@ -224,3 +224,47 @@ TEST (OutputFilters, GlidingCutoffsRoundLikeTheParameterRule)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (OutputFilters, EachRampGlidesOverItsOwnLength)
+{
+    // At 48 kHz: cut-offs 0.04 s and 0.025 s as single-precision times,
+    // enables 0.04 s and 0.03 s and the position 0.03 s as double ones. A
+    // lane reaches its target on the ramp's last step, not one step sooner.
+    struct Case
+    {
+        const char* name;
+        float low0, high0, position0;
+        float low1, high1, position1;
+        int lane;
+        float from, to;
+        int steps;
+    };
+    const Case cases[] = {
+        { "HPF cut-off", 10.0f, lpfOff, 1.0f, 20000.0f, lpfOff, 1.0f, OutputFilters::hpfCutoffLane, 10.0f, 20000.0f, 1919 },
+        { "LPF cut-off", hpfOff, 20000.0f, 1.0f, hpfOff, 10.0f, 1.0f, OutputFilters::lpfCutoffLane, 20000.0f, 10.0f, 1200 },
+        { "HPF enable", hpfOff, lpfOff, 1.0f, 1000.0f, lpfOff, 1.0f, OutputFilters::hpfEnableLane, 0.0f, 1.0f, 1920 },
+        { "LPF enable", hpfOff, 1000.0f, 1.0f, hpfOff, lpfOff, 1.0f, OutputFilters::lpfEnableLane, 1.0f, 0.0f, 1440 },
+        { "position", hpfOff, lpfOff, 1.0f, hpfOff, lpfOff, 0.0f, OutputFilters::positionLane, 1.0f, 0.0f, 1440 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FilterRig rig (c.low0, c.high0, c.position0);
+        rig.filters.setTargets (c.low1, c.high1, 48000.0f);
+        rig.filters.prepareOutputFilterLanes (rig.lanes, 3000, 48000.0f, c.position1);
+
+        auto lane = [&] (int i) { return rig.lanes.getSample (c.lane, i); };
+        const auto step = (c.to - c.from) / (float) c.steps;
+        const auto tolerance = std::abs (step) * 0.6f; // cut-off lanes are rounded to whole hertz
+
+        EXPECT_NEAR (lane (0), c.from + step, tolerance);
+        EXPECT_NEAR (lane (c.steps / 2 - 1), c.from + step * (float) (c.steps / 2), tolerance);
+        EXPECT_NE (lane (c.steps - 2), c.to);
+        EXPECT_EQ (lane (c.steps - 1), c.to);
+        EXPECT_EQ (lane (2999), c.to);
+    }
+}
+} // namespace

@@ -75,16 +75,10 @@ TEST (WetDelay, HundredthOfAMillisecondInterpolatesNeighbours)
 
 TEST (WetDelay, DelayGlidesOverItsRampLength)
 {
-    // At 48 kHz the delay ramp has 1104 steps; a DC-free ramp of the delay
-    // shows up as the lag of an impulse train sampled along the glide.
+    // 1104 steps at 48 kHz: after the glide an impulse comes out 288
+    // samples late (the values along the glide: FractionalDelayWhileItGlides).
     WetDelay delay;
     delay.prepare (48000.0, 0.0f, 0.0f);
-    auto ramp = delay.delayTimeRamp;
-    ramp.setTargetValue (288.0);
-    EXPECT_NEAR (ramp.skip (552), 144.0, 1.0e-9);
-    EXPECT_NEAR (ramp.skip (552), 288.0, 1.0e-9);
-
-    // Rendered: after the glide an impulse comes out 288 samples late.
     const auto input = signals::impulse (1, 4000, 2000);
     const auto output = runDelay (delay, input, 0.0f, 6.0f, 48000.0f);
     EXPECT_FLOAT_EQ (output.getSample (0, 2288), 1.0f);
@@ -110,5 +104,64 @@ TEST (WetDelay, NonFiniteOrOutOfRangeDelayIsClamped)
     EXPECT_EQ (WetDelay::delaySamplesFor (std::numeric_limits<float>::infinity(), 48000.0f), 0.0);
     EXPECT_NEAR (WetDelay::delaySamplesFor (60.0f, 48000.0f), 288.0, 1.0e-9);
     EXPECT_EQ (WetDelay::delaySamplesFor (-3.0f, 48000.0f), 0.0);
+}
+} // namespace
+
+namespace
+{
+TEST (WetDelay, FractionalDelayWhileItGlides)
+{
+    // A rising line x[n] = n / 1000 delayed by d comes out as (n - d) / 1000
+    // wherever the interpolation stays on the line, so every output sample
+    // reads back the delay of its own sample: the ramp's value after n + 1
+    // steps, fraction included. The polarity may glide at the same time.
+    struct Case
+    {
+        const char* name;
+        float fromMs, toMs, polarity;
+        int blockSize;
+    };
+    const Case cases[] = {
+        { "0 to 6 ms", 0.0f, 6.0f, 0.0f, 256 },
+        { "6 to 0.01 ms", 6.0f, 0.01f, 0.0f, 100 },
+        { "1.37 to 4.2 ms with the polarity flipping", 1.37f, 4.2f, 1.0f, 37 },
+    };
+    constexpr double rate = 48000.0;
+    constexpr int length = 4000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        WetDelay delay;
+        delay.prepare (rate, c.fromMs, 0.0f);
+
+        // Start the line past its longest delay so every read lands on it.
+        juce::AudioBuffer<float> ramp (2, 400 + length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < ramp.getNumSamples(); ++i)
+                ramp.setSample (ch, i, (float) i / 1000.0f);
+        // Buffers that refer to another's memory share it when copied: the
+        // pieces are copied into buffers of their own first.
+        juce::AudioBuffer<float> lead, input;
+        lead.makeCopyOf (juce::AudioBuffer<float> (ramp.getArrayOfWritePointers(), 2, 0, 400));
+        input.makeCopyOf (juce::AudioBuffer<float> (ramp.getArrayOfWritePointers(), 2, 400, length));
+        runDelay (delay, lead, 0.0f, c.fromMs, (float) rate, 400);
+        const auto output = runDelay (delay, input, c.polarity, c.toMs, (float) rate, c.blockSize);
+
+        ChainRamp<double> expectedDelay, expectedPolarity;
+        chainramp::prepare (expectedDelay, rate, 0.023, rate * c.fromMs * 0.001);
+        expectedDelay.setTargetValue (rate * c.toMs * 0.001);
+        chainramp::prepare (expectedPolarity, rate, 0.05, 1.0);
+        expectedPolarity.setTargetValue (WetDelay::polarityFor (c.polarity));
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto d = expectedDelay.getNextValue();
+            const auto p = expectedPolarity.getNextValue();
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_NEAR (output.getSample (ch, i), p * (input.getSample (ch, i) - d / 1000.0), 2.0e-6) << ch << ", " << i;
+        }
+        EXPECT_FALSE (delay.delayTimeRamp.isSmoothing());
+    }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "state/FactoryPresets.h"
 #include "state/PresetFiles.h"
+#include "tests/support/PermissionBitsWriteCheck.h"
 #include "tests/support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -215,9 +216,7 @@ TEST_F (FactoryInstall, AFactoryFileThatCannotBeReplacedLeavesTheInstallationInc
 
 TEST_F (FactoryInstall, ReadOnlyPresetsFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "runs as root, which writes into write-protected folders";
-
+    const testenv::PermissionBitsWriteCheck asAnOrdinaryUser;
     root.createDirectory();
     root.setReadOnly (true);
     installFactoryPresets (root);

@@ -457,11 +457,37 @@ TEST (HostStateDocument, SavedUnfilledSlotComesBackAsACopy)
 
 TEST (HostStateDocument, RestoredMasksStayUntouchedByTheRestoreItself)
 {
-    // The restore moves the parameters under its own window: nothing is
-    // marked during it, and the final recompute compares with the baseline.
+    // The restore moves the parameters under its own window: a listener
+    // called between its moves never sees the slot marked, and the final
+    // recompute compares with the baseline.
     ZelmoAudioProcessor p;
     p.captureBaseline (0);
+
+    struct Watcher : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit Watcher (ZelmoAudioProcessor& processor) : p (processor) {}
+        void parameterChanged (const juce::String&, float) override
+        {
+            ++calls;
+            sawMarked = sawMarked || p.dirtyA.load() || p.dirtyMaskA.load() != 0;
+        }
+        ZelmoAudioProcessor& p;
+        int calls = 0;
+        bool sawMarked = false;
+    } watcher (p);
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.parameters.addParameterListener (withId->paramID, &watcher);
+
     restore (p, chunkFromXml (document ("", stateElement ("STATE_A", goodA) + stateElement ("STATE_B", goodB))));
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.parameters.removeParameterListener (withId->paramID, &watcher);
+
+    EXPECT_GE (watcher.calls, 2) << "the restore moves slam and mix";
+    EXPECT_FALSE (watcher.sawMarked);
     EXPECT_FALSE (p.dirtyA.load());
     EXPECT_EQ (p.dirtyMaskA.load(), 0);
     setReal (p, "slam", 12.0f);

@@ -1,5 +1,6 @@
 #include "state/PresetStore.h"
 #include "tests/support/PresetModelFakes.h"
+#include "tests/support/PermissionBitsWriteCheck.h"
 #include "tests/support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -172,9 +173,7 @@ TEST_F (PresetModelSave, EveryFailureShowsItsDialogAndKeepsThePreviousFile)
 
 TEST_F (PresetModelSave, WriteProtectedExistingPreset)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "runs as root, which writes into write-protected files";
-
+    const testenv::PermissionBitsWriteCheck asAnOrdinaryUser;
     const auto file = testenv::writeTextFile (userFolder.getChildFile ("Locked.wex"), "locked");
     file.setReadOnly (true);
     EXPECT_EQ (model.savePresetWithName ("Locked"), SaveResult::writeDenied);

@@ -331,8 +331,7 @@ TEST (Slots, SetSlotInfoFallsBackToKeysThatNameFiles)
     const auto user = store->presetsRoot.getChildFile ("User/My Sound.wex");
     ASSERT_TRUE (user.create().wasOk());
     ASSERT_TRUE (user.replaceWithText ("<ZELMOParams/>"));
-    if (! store->findPresetFile ("User/My Sound").existsAsFile())
-        GTEST_SKIP() << "the preset store does not resolve keys in this build";
+    ASSERT_TRUE (store->findPresetFile ("User/My Sound").existsAsFile());
     p.presetStore = std::move (store);
 
     struct Case { const char* key; bool factoryDefaultExists; const char* stored; };

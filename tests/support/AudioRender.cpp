@@ -42,4 +42,29 @@ juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, double s
     auto processor = makePrepared (sampleRate, blockSize, input.getNumChannels(), values);
     return process (*processor, input, blockSize);
 }
+
+juce::AudioBuffer<float> renderWithChange (const juce::AudioBuffer<float>& input, double sampleRate, int blockSize, const ParameterValues& before, const ParameterValues& after, int switchAt)
+{
+    const auto numChannels = input.getNumChannels();
+    auto processor = makePrepared (sampleRate, blockSize, numChannels, before);
+
+    juce::AudioBuffer<float> first (numChannels, switchAt), second (numChannels, input.getNumSamples() - switchAt);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        first.copyFrom (c, 0, input, c, 0, switchAt);
+        second.copyFrom (c, 0, input, c, switchAt, second.getNumSamples());
+    }
+
+    const auto firstOut = process (*processor, first, blockSize);
+    setParameters (*processor, after);
+    const auto secondOut = process (*processor, second, blockSize);
+
+    juce::AudioBuffer<float> output (numChannels, input.getNumSamples());
+    for (int c = 0; c < numChannels; ++c)
+    {
+        output.copyFrom (c, 0, firstOut, c, 0, switchAt);
+        output.copyFrom (c, switchAt, secondOut, c, 0, secondOut.getNumSamples());
+    }
+    return output;
+}
 } // namespace render

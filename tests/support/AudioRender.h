@@ -23,6 +23,11 @@ std::unique_ptr<ZelmoAudioProcessor> makePrepared (double sampleRate, int blockS
 // Processes input in consecutive blocks of blockSize and returns the output.
 juce::AudioBuffer<float> process (ZelmoAudioProcessor& processor, const juce::AudioBuffer<float>& input, int blockSize);
 
+// Renders the input with `before` set at the prepare step and `after` set
+// from sample `switchAt` on (a block boundary when switchAt is a multiple of
+// blockSize).
+juce::AudioBuffer<float> renderWithChange (const juce::AudioBuffer<float>& input, double sampleRate, int blockSize, const ParameterValues& before, const ParameterValues& after, int switchAt);
+
 // makePrepared then process.
 juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, double sampleRate, int blockSize, const ParameterValues& values = {});
 } // namespace render

@@ -44,6 +44,23 @@ inline juce::Colour over (juce::Colour background, juce::Colour source)
     return background.overlaidWith (source);
 }
 
+// Contrast ratio of two opaque colours by relative luminance, from 1 (none)
+// to 21 (black on white); text reads comfortably from about 7.
+inline double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    auto luminance = [] (juce::Colour c)
+    {
+        auto linear = [] (juce::uint8 v)
+        {
+            const auto s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
 // True when every pixel of both images is equal.
 inline bool sameImages (const juce::Image& a, const juce::Image& b)
 {

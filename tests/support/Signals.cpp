@@ -1,6 +1,7 @@
 #include "tests/support/Signals.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace signals
@@ -62,7 +63,12 @@ float peak (const juce::AudioBuffer<float>& buffer, int channel, int start, int 
     float p = 0.0f;
     const auto* s = buffer.getReadPointer (channel);
     for (int i = start; i < start + lengthFrom (buffer, start, length); ++i)
+    {
+        // A NaN fails every comparison a test makes with the result.
+        if (std::isnan (s[i]))
+            return s[i];
         p = juce::jmax (p, std::abs (s[i]));
+    }
     return p;
 }
 
@@ -122,8 +128,23 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     const auto n = juce::jmin (lengthFrom (a, start, length), lengthFrom (b, start, length));
     float m = 0.0f;
     for (int i = start; i < start + n; ++i)
-        m = juce::jmax (m, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    {
+        // A NaN on either side (or the same infinity on both) makes the
+        // difference NaN, and the result with it: it fails every comparison.
+        const auto d = std::abs (a.getSample (channel, i) - b.getSample (channel, i));
+        if (std::isnan (d))
+            return d;
+        m = juce::jmax (m, d);
+    }
     return m;
+}
+
+juce::int64 ulpsBetween (float a, float b)
+{
+    std::int32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return std::abs ((juce::int64) x - (juce::int64) y);
 }
 
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -110,6 +110,10 @@ TEST_F (InlineValueEntryTest, DoubleClickOpensAnEmptyFocusedFieldOverTheKnob)
     EXPECT_EQ (ed->getBounds(), field->getLocalBounds());
     EXPECT_EQ (ed->getBorder(), juce::BorderSize<int> (0));
     EXPECT_FALSE (ed->isOpaque());
+    // The typed text sits in the middle of the field's height.
+    EXPECT_EQ (ed->getLeftIndent(), 0);
+    EXPECT_EQ (ed->getTopIndent(), (int) std::round ((height - ed->getFont().getHeight()) / 2.0f));
+    EXPECT_EQ (ed->getTopIndent(), 1);
 
     // A second double-click while the field is open leaves it alone.
     window.doubleClick (knob, knobCentre);

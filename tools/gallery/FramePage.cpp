@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
-#include "EditorMock.h"
-
+#include "editor/ZelmoAudioProcessorEditor.h"
+#include "engine/ZelmoAudioProcessor.h"
 #include "tests/support/StandInEditor.h"
 #include "tests/support/StandInProcessor.h"
 #include "ui/frame/RescaleEditor.h"
@@ -26,10 +26,12 @@ struct GalleryEnvironment : public wexRescale::RescaleEnvironment
     std::optional<juce::Rectangle<int>> hostHolderArea (juce::Component& frame) override { return frame.getLocalBounds(); }
 };
 
-// The frame around the editor's face, settled at a scale.
+// The frame around the real editor's face, settled at a scale. The stand-in
+// around it answers the frame's questions, so each page can set them.
 struct FrameAtScale
 {
     GalleryEnvironment environment;
+    ZelmoAudioProcessor zelmo;
     testenv::StandInProcessor processor;
     testenv::StandInEditor* editor = nullptr;
     std::unique_ptr<wexRescale::Editor> frame;
@@ -37,7 +39,7 @@ struct FrameAtScale
     explicit FrameAtScale (int percent, std::optional<juce::Rectangle<int>> display = std::nullopt)
     {
         environment.display = display;
-        auto e = std::make_unique<testenv::StandInEditor> (processor, std::make_unique<EditorMock>());
+        auto e = std::make_unique<testenv::StandInEditor> (processor, std::make_unique<ZelmoAudioProcessorEditor> (zelmo));
         editor = e.get();
         frame = std::make_unique<wexRescale::Editor> (processor, std::move (e), "ZELMO", wexRescale::makeRescaleMenuFont(), environment);
         surface().chooseFittingScale (percent, false);

@@ -63,6 +63,7 @@ bool hitboxPage (const juce::File& folder);
 bool calloutPage (const juce::File& folder);
 bool artworkPage (const juce::File& folder);
 bool facePage (const juce::File& folder);
+bool menuPanelPage (const juce::File& folder);
 bool interactiveKnobPage (const juce::File& folder);
 bool delayControlPage (const juce::File& folder);
 bool ledMeterPage (const juce::File& folder);
@@ -70,4 +71,5 @@ bool framePage (const juce::File& folder);
 bool faceCheckPage (const juce::File& folder);
 bool stateMenuPage (const juce::File& folder);
 bool presetBrowserPage (const juce::File& folder);
+bool dialogsPage (const juce::File& folder);
 } // namespace gallery

@@ -32,6 +32,7 @@ int main (int argc, char** argv)
         { "call-out look-and-feel", gallery::calloutPage },
         { "artwork", gallery::artworkPage },
         { "face", gallery::facePage },
+        { "menu panel", gallery::menuPanelPage },
         { "interactive knob", gallery::interactiveKnobPage },
         { "delay control", gallery::delayControlPage },
         { "LED meter", gallery::ledMeterPage },
@@ -39,6 +40,7 @@ int main (int argc, char** argv)
         { "face check", gallery::faceCheckPage },
         { "state menu", gallery::stateMenuPage },
         { "preset browser", gallery::presetBrowserPage },
+        { "dialogs", gallery::dialogsPage },
     };
 
     int failures = 0;

@@ -32,7 +32,8 @@ struct KnobScene : public juce::Component
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.getProperties().set ("knob_type", type);
         knob.setValueFontHeight (fontHeight);
-        knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
+        // The editor's colours: dark text on the face knobs' light caps, black on the panel knobs.
+        knob.setColour (juce::Slider::textBoxTextColourId, onFace ? juce::Colour (0xFF161616) : juce::Colours::black);
         knob.setBounds (8, 8, size, size);
         addAndMakeVisible (knob);
         setFormat (value);

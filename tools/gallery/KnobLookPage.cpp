@@ -69,7 +69,7 @@ bool knobLookPage (const juce::File& folder)
 
     for (const auto* type : { "blue", "green", "yellow", "pink" })
         sheet.addRow (juce::String ("\"") + type + "\" 128 x 128",
-            { knob (type, 128, 128, 0.0), knob (type, 128, 128, 0.5), knob (type, 128, 128, 1.0), knob (type, 128, 128, 0.72, "72%") });
+            { knob (type, 128, 128, 0.0), knob (type, 128, 128, 0.5), knob (type, 128, 128, 1.0), knob (type, 128, 128, 0.72, "72%", juce::Colour (0xFF161616)) });
 
     for (const auto* type : { "white", "black" })
         sheet.addRow (juce::String ("\"") + type + "\" 64 x 64",

@@ -131,14 +131,21 @@ TEST_F (AttitudeFixture, EqualisedVariantSmallSignalFollowsTheDynamicEq)
         }
 }
 
-TEST_F (AttitudeFixture, VariantIsReadOnceWhenTheBlockStarts)
+TEST_F (AttitudeFixture, VariantIsTheOneGivenWhenTheBlockStarts)
 {
+    // One stage, one amount, consecutive blocks: each runs the variant its
+    // start named, whatever the previous block ran.
     prepareAt (1.0f, true);
-    std::vector<float> samples (64, 0.5f);
-    auto buffer = stagetest::bufferOf (samples);
-    stagetest::runPerSample (stage, ramp, buffer, 0, 64);
-    for (int i = 0; i < 64; ++i)
-        ASSERT_FLOAT_EQ (buffer.getSample (0, i), (float) drivenTransfer (0.5, 1.0));
+    for (const auto mode : { true, false, true, false })
+    {
+        SCOPED_TRACE (mode);
+        stage.beginBlock (ramp, mode);
+        std::vector<float> samples (48000, 0.5f);
+        auto buffer = stagetest::bufferOf (samples);
+        stagetest::runPerSample (stage, ramp, buffer, 0, 48000);
+        const auto expected = mode ? drivenTransfer (0.5, 1.0) : equalisedSteadyTransfer (0.5, 1.0);
+        EXPECT_NEAR (buffer.getSample (0, 47999), expected, 1.0e-4);
+    }
 }
 
 TEST_F (AttitudeFixture, MovingRampRecomputesGainsEverySample)
@@ -166,8 +173,9 @@ namespace
 {
 // The equalised variant written out sample by sample (k17 from the ramp's
 // raw value a, the blend and drive from c), through the framework's biquads
-// on the dynamic EQ's designs: the stage must give the same bits.
-TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
+// on the dynamic EQ's designs: the stage must give the same bits at rest and
+// stay within float rounding of them while gliding.
+TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasRestingAndGliding)
 {
     AttitudeStage stage;
     stage.dynamicEq.prepare (sampleRate);
@@ -205,17 +213,19 @@ TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasBitForBit)
         start += length;
     }
 
-    for (int i = 0; i < 5000; ++i)
+    // Bit for bit until the first glide, then within float rounding.
+    for (int i = 0; i < 600; ++i)
         ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
+    EXPECT_LE (signals::maxDifference (actual, expected, 0) / signals::peak (expected, 0), stagetest::glideBound);
 }
 } // namespace
 
 namespace
 {
 // The driven variant written out sample by sample, its gains from the ramp's
-// value at every sample: the stage must give the same bits on both channels,
-// resting, gliding across blocks of every length, and from and to 0.
-TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasBitForBit)
+// value at every sample: the stage must stay within float rounding of it on
+// both channels, gliding across blocks of every length, and from and to 0.
+TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasWithinFloatRounding)
 {
     using CharacterShapers::decibelsToGain;
     using CharacterShapers::padeTanh;
@@ -269,7 +279,8 @@ TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasBitForBit)
         }
 
         ASSERT_EQ (start, 6000);
-        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+        // The first sample rests on 0; every later block glides.
+        EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
     }
 }
 } // namespace

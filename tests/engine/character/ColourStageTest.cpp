@@ -48,11 +48,6 @@ TEST (ColourStage, SmallSignalGainIsTheTrimsTimesRootDriveWithTheBump)
         const auto measured = signals::goertzelMagnitude (buffer, 0, sampleRate, c.frequency, n / 2, n / 2) / 1.0e-4;
         EXPECT_NEAR (stagetest::toDb (measured), stagetest::toDb (expected), 0.01);
     }
-
-    // Away from the bump small signals gain +0.31 dB at the default drive of
-    // 90 % and +0.77 dB (1.0929) at 100 %.
-    EXPECT_NEAR (stagetest::toDb (0.966051 * std::sqrt (1.665) * 0.831764), 0.314, 0.001);
-    EXPECT_NEAR (0.966051 * std::sqrt (1.85) * 0.831764, 1.0929, 0.0001);
 }
 
 TEST (ColourStage, FullScaleSampleEntersTheBumpSaturated)

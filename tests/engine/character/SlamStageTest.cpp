@@ -336,7 +336,7 @@ struct SlamReference
     float attack = 0.0f, release = 0.0f, envelope = 0.0f, gain = 1.0f;
 };
 
-TEST (SlamStage, MatchesTheSampleBySampleFormulasBitForBit)
+TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
 {
     for (const auto numChannels : { 1, 2 })
     {
@@ -368,9 +368,13 @@ TEST (SlamStage, MatchesTheSampleBySampleFormulasBitForBit)
             start += length;
         }
 
-        EXPECT_TRUE (signals::bitIdentical (actual, expected));
-        EXPECT_EQ (stage.slamEnvelope, reference.envelope);
-        EXPECT_EQ (stage.slamGain, reference.gain);
+        // Bit for bit until the first glide, then within float rounding.
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < 700; ++i)
+                ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << i;
+        EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
+        EXPECT_NEAR (stage.slamEnvelope, reference.envelope, 1.0e-4f * reference.envelope);
+        EXPECT_NEAR (stage.slamGain, reference.gain, 1.0e-4f * reference.gain);
     }
 }
 } // namespace

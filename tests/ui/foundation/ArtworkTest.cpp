@@ -1,7 +1,10 @@
 #include "BinaryData.h"
 
+#include "ui/foundation/FontFactories.h"
 #include "ui/foundation/LEDBar.h"
 #include "ui/foundation/MeterLevelSource.h"
+
+#include "tests/support/ImageChecks.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,18 +21,18 @@ struct Art
     int pngColourType; // 6: RGBA, 2: RGB
 };
 
+const Art art[] = {
+    { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
+    { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
+    { "KNOB_SMALL_BLACK", BinaryData::KNOB_SMALL_BLACK_png, BinaryData::KNOB_SMALL_BLACK_pngSize, 128, 128, 6 },
+    { "KNOB_SMALL_WHITE", BinaryData::KNOB_SMALL_WHITE_png, BinaryData::KNOB_SMALL_WHITE_pngSize, 128, 128, 6 },
+    { "ZELMO_BG", BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize, 1504, 768, 2 },
+};
+
 TEST (Artwork, EmbeddedImagesHaveTheirSizesAndFormats)
 {
-    const Art art[] = {
-        { "KNOB_BIG_BLUE", BinaryData::KNOB_BIG_BLUE_png, BinaryData::KNOB_BIG_BLUE_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_GREEN", BinaryData::KNOB_BIG_GREEN_png, BinaryData::KNOB_BIG_GREEN_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_YELLOW", BinaryData::KNOB_BIG_YELLOW_png, BinaryData::KNOB_BIG_YELLOW_pngSize, 257, 257, 6 },
-        { "KNOB_BIG_PINK", BinaryData::KNOB_BIG_PINK_png, BinaryData::KNOB_BIG_PINK_pngSize, 257, 257, 6 },
-        { "KNOB_SMALL_BLACK", BinaryData::KNOB_SMALL_BLACK_png, BinaryData::KNOB_SMALL_BLACK_pngSize, 128, 128, 6 },
-        { "KNOB_SMALL_WHITE", BinaryData::KNOB_SMALL_WHITE_png, BinaryData::KNOB_SMALL_WHITE_pngSize, 128, 128, 6 },
-        { "ZELMO_BG", BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize, 1504, 768, 2 },
-    };
-
     for (const auto& a : art)
     {
         SCOPED_TRACE (a.name);
@@ -60,6 +63,31 @@ TEST (Artwork, KnobsAreRoundAndTurnAboutTheirCentre)
         EXPECT_LE (std::abs ((int) left.getAlpha() - (int) right.getAlpha()), 2);
         EXPECT_LE (std::abs ((int) left.getAlpha() - (int) below.getAlpha()), 2);
         EXPECT_LE (std::abs (juce::roundToInt (left.getBrightness() * 255.0f) - juce::roundToInt (below.getBrightness() * 255.0f)), 3);
+    }
+}
+
+TEST (Artwork, BigKnobCapsCarryTheDarkValueText)
+{
+    // The face knobs (128 px) draw their value centred in dark FF161616 Jost
+    // at 26 px; the widest value is "100%". Every pixel of the knob under
+    // that text box must leave the text clearly readable.
+    const auto font = makeJostFont (26.0f);
+    const float toImage = 257.0f / 128.0f;
+    const auto textBox = juce::Rectangle<float> (font.getStringWidthFloat ("100%"), font.getHeight()).withCentre ({ 64.0f, 64.0f }) * toImage;
+    const juce::Colour text (0xFF161616);
+
+    for (const auto& k : art)
+    {
+        if (!juce::String (k.name).startsWith ("KNOB_BIG"))
+            continue;
+        SCOPED_TRACE (k.name);
+        const auto image = juce::ImageFileFormat::loadFrom (k.data, (size_t) k.size);
+        const auto area = textBox.getSmallestIntegerContainer();
+        double worst = 21.0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                worst = juce::jmin (worst, testenv::contrastRatio (text, image.getPixelAt (x, y)));
+        EXPECT_GE (worst, 7.0) << "in " << area.toString();
     }
 }
 

@@ -42,6 +42,15 @@ protected:
         slider.mouseUp (testenv::makeDragEvent (slider, p, down));
     }
 
+    // nullptr removes the property.
+    void setKnobType (const char* type)
+    {
+        if (type == nullptr)
+            slider.getProperties().remove ("knob_type");
+        else
+            slider.getProperties().set ("knob_type", type);
+    }
+
     void tick (juce::uint32 ms)
     {
         clock.advance (ms);
@@ -339,10 +348,7 @@ TEST_F (InteractiveSliderTest, ValueFontFollowsTheKnobType)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.knobType == nullptr ? "none" : c.knobType);
-        if (c.knobType == nullptr)
-            slider.getProperties().remove ("knob_type");
-        else
-            slider.getProperties().set ("knob_type", c.knobType);
+        setKnobType (c.knobType);
         const auto font = slider.getValueFont();
         EXPECT_EQ (font.getTypefaceName(), c.expected.getTypefaceName());
         EXPECT_EQ (font.getTypefacePtr().get(), c.expected.getTypefacePtr().get());
@@ -376,6 +382,47 @@ TEST_F (InteractiveSliderTest, DestroyingWithoutAnOpenFieldLeavesTheKnobAlone)
     EXPECT_TRUE (slider.isTimerRunning());
     EXPECT_EQ (slider.getTimerInterval(), InteractiveSlider::holdMs);
     EXPECT_EQ (slider.getNumChildComponents(), 0);
+}
+
+TEST_F (InteractiveSliderTest, PaintsTheValueInItsValueFont)
+{
+    // The knob with its text, against the framework knob with the expected
+    // text drawn over it by hand: the same pixels.
+    struct Case
+    {
+        const char* knobType;
+        float height;
+        juce::Font font;
+    };
+    const Case cases[] = {
+        { "black", 26.0f, makeMediumFont (26.0f) },
+        { "white", 16.0f, makeMediumFont (16.0f) },
+        { "blue", 14.0f, makeJostFont (14.0f) },
+        { nullptr, 26.0f, makeJostFont (26.0f) },
+    };
+
+    usePercentKnob();
+    slider.setValue (0.42);
+    const juce::Point<float> p { 60.0f, 60.0f };
+    press (p);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knobType == nullptr ? "none" : c.knobType);
+        setKnobType (c.knobType);
+        slider.setValueFontHeight (c.height);
+
+        juce::Image expected (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+            slider.juce::Slider::paint (g);
+            g.setColour (juce::Colours::white);
+            g.setFont (c.font);
+            g.drawText ("42%", slider.getLocalBounds(), juce::Justification::centred, false);
+        }
+        EXPECT_TRUE (sameImage (render(), expected));
+    }
+    release (p, p);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/foundation/MsDelayForPhaseControl.h"
 
+#include "ui/foundation/FontFactories.h"
+
 #include "tests/support/FakeDelayParameter.h"
 #include "tests/support/ManualUiClock.h"
 #include "tests/support/MouseEvents.h"
@@ -523,5 +525,42 @@ TEST_F (DelayControlTest, RenderedTextFollowsTheValue)
     };
     EXPECT_TRUE (same (a, b));
     EXPECT_FALSE (same (a, c));
+}
+
+TEST_F (DelayControlTest, TextIsTheValueWithTwoDecimalsAndMs)
+{
+    // The pill at rest, painted again by hand with the expected text: the
+    // same pixels, so the control drew exactly that text in that font.
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = { { 0.0f, "0.00ms" }, { 0.1f, "0.10ms" }, { 1.25f, "1.25ms" }, { 6.0f, "6.00ms" }, { 0.004f, "0.00ms" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        parameter.value = c.value;
+        bind();
+        const bool zero = juce::String (c.text) == "0.00ms";
+
+        juce::Image expected (juce::Image::ARGB, control.getWidth(), control.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+            g.setColour (juce::Colour (zero ? 0xFF2D2D2Du : 0xFFE6E7E8u));
+            g.fillRoundedRectangle (control.getLocalBounds().toFloat(), 12.0f);
+            g.setColour (zero ? juce::Colours::white : juce::Colours::black);
+            g.setFont (makeMediumFont (15.0f));
+            g.drawText (c.text, control.getLocalBounds(), juce::Justification::centred, false);
+        }
+
+        const auto image = render();
+        int differing = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                differing += image.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
 }
 } // namespace

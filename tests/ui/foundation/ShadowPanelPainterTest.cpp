@@ -271,4 +271,46 @@ TEST (ShadowPanelPainter, SkipsLayersWithoutAlphaAndLeavesTheContextAsFound)
     EXPECT_EQ (getShadowImageCacheSize(), before);
     EXPECT_EQ (image.getPixelAt (75, 75), juce::Colours::black);
 }
+
+TEST (ShadowPanelPainter, CardStyleColoursAndShadows)
+{
+    const auto style = makeCardPanelStyle (7.5f);
+
+    struct Layer
+    {
+        const char* name;
+        const ShadowLayer& layer;
+        juce::uint32 colour;
+        int blur;
+        float spread, offsetY;
+    };
+    const Layer layers[] = {
+        { "outer shadow", style.shadow1, 0x7A000000, 52, 8.0f, 16.0f },
+        { "tight shadow", style.shadow2, 0x3B000000, 32, 4.0f, 5.0f },
+    };
+    for (const auto& l : layers)
+    {
+        SCOPED_TRACE (l.name);
+        EXPECT_EQ (l.layer.colour, l.colour);
+        EXPECT_EQ (l.layer.blur, l.blur);
+        EXPECT_EQ (l.layer.spread, l.spread);
+        EXPECT_EQ (l.layer.offsetY, l.offsetY);
+    }
+
+    struct Colour
+    {
+        const char* name;
+        juce::uint32 actual, expected;
+    };
+    const Colour colours[] = {
+        { "fill top", style.fillTopColour, 0xDE0F0F12 },   { "fill bottom", style.fillBottomColour, 0xD1030305 },
+        { "outline", style.outlineColour, 0x33FFFFFF },    { "highlight", style.highlightColour, 0x1AFFFFFF },
+        { "shade", style.shadeColour, 0x3D000000 },
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ (c.actual, c.expected) << c.name;
+
+    EXPECT_EQ (style.cornerRadius, 7.5f);
+    EXPECT_EQ (style.lineWidth, 1.0f);
+}
 } // namespace

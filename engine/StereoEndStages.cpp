@@ -1,0 +1,132 @@
+#include "engine/StereoEndStages.h"
+#include "engine/character/StereoLanes.h"
+
+#include <cstdint>
+
+namespace
+{
+using StereoLanes::both;
+using StereoLanes::Lanes;
+using StereoLanes::pair;
+
+// A FilterPair's two channels side by side. The lane step is SharedBiquad's
+// with the operands of each product swapped, which IEEE multiplication does
+// not tell apart.
+StereoLanes::Biquad lanesOf (const FilterPair& filters) noexcept
+{
+    return { filters.getRawCoefficients(), filters.filters[0].getState(), filters.filters[1].getState() };
+}
+
+// Back into the pair, with the end-of-block flush of its block code.
+void store (const StereoLanes::Biquad& lanes, FilterPair& filters) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& filter = filters.filters[(size_t) c];
+        filter.setState (lanes.s0[c], lanes.s1[c]);
+        filter.snapToZero();
+    }
+}
+
+Lanes magnitude (Lanes v) noexcept
+{
+    using Bits = std::int32_t __attribute__ ((vector_size (16)));
+    return (Lanes) ((Bits) v & 0x7fffffff);
+}
+} // namespace
+
+namespace StereoEndStages
+{
+bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
+              ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
+{
+    if (dcBlocker.usesDoublePrecision())
+        return false;
+
+    OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
+
+    auto lowPass = lanesOf (antiAlias.filters);
+    auto dcBlock = lanesOf (dcBlocker.dcBlockers);
+
+    auto& onRamp = limiter.limiterOnRamp;
+    auto& releaseRamp = limiter.limiterReleaseRamp;
+
+    // The limiter's own rule: off and headed off, it passes the samples, its
+    // gains rest and its ramps only step.
+    const bool limiting = onRamp.getCurrentValue() > 0.0f || onRamp.getTargetValue() > 0.0f;
+    const bool trimMoves = sculptTrimRamp.isSmoothing();
+    const bool limiterMoves = limiting && (onRamp.isSmoothing() || releaseRamp.isSmoothing());
+
+    if (! limiting)
+    {
+        limiter.limiterGain = { 1.0f, 1.0f };
+        onRamp.skip (numSamples);
+        releaseRamp.skip (numSamples);
+    }
+
+    const auto threshold = both (OutputLimiter::threshold);
+    const auto ceiling = both (OutputLimiter::ceiling);
+    const auto one = both (1.0f);
+    auto gain = pair (limiter.limiterGain[0], limiter.limiterGain[1]);
+
+    // Per-sample values of the ramps, a chunk at a time; at rest constants.
+    constexpr int chunk = 64;
+    float trims[chunk], ons[chunk], releases[chunk];
+    for (int j = 0; j < chunk; ++j)
+    {
+        trims[j] = sculptTrimRamp.getCurrentValue();
+        ons[j] = onRamp.getCurrentValue();
+        releases[j] = releaseRamp.getCurrentValue();
+    }
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+
+        if (trimMoves)
+            for (int j = 0; j < length; ++j)
+                trims[j] = sculptTrimRamp.getNextValue();
+
+        if (limiterMoves)
+            for (int j = 0; j < length; ++j)
+            {
+                ons[j] = onRamp.getNextValue();
+                releases[j] = releaseRamp.getNextValue();
+            }
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto i = start + j;
+            auto x = dcBlock.process (lowPass.process (post.step (i, pair (left[i], right[i])))) * trims[j];
+
+            if (limiting)
+            {
+                const auto m = magnitude (x);
+                const auto t = m > threshold ? threshold / m : one;
+                const auto r = both (releases[j]);
+                gain = t < gain ? t : r * gain + (one - r) * t;
+                const auto y = StereoLanes::limit (-ceiling, ceiling, gain * x);
+                x = x + both (ons[j]) * (y - x);
+            }
+
+            left[i] = x[0];
+            right[i] = x[1];
+        }
+    }
+
+    if (limiting)
+    {
+        limiter.limiterGain = { gain[0], gain[1] };
+        if (! limiterMoves)
+        {
+            onRamp.skip (numSamples);
+            releaseRamp.skip (numSamples);
+        }
+    }
+
+    post.finish();
+    store (lowPass, antiAlias.filters);
+    store (dcBlock, dcBlocker.dcBlockers);
+    return true;
+}
+} // namespace StereoEndStages
