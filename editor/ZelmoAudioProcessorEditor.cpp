@@ -357,6 +357,9 @@ ZelmoAudioProcessorEditor::~ZelmoAudioProcessorEditor()
     rtAsync.stop();
     isClosing.store (true);
 
+    // A listening shield would raise itself again for every child removed below.
+    stopGestureShieldListening();
+
     // Dialog hosts are children and must not outlive the editor; deleting one
     // runs none of its result or completion functions. The list is taken out
     // first: a host going away may still report its removal.

@@ -4,6 +4,7 @@
 #include "tests/support/ProcessorTestAccess.h"
 #include "tests/support/ScopedDataHome.h"
 #include "tests/window/TestWindow.h"
+#include "ui/dialogs/DialogFactory.h"
 #include "ui/frame/RescaleEditor.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,23 @@ ZelmoAudioProcessorEditor* findEditor (juce::Component& component)
     return nullptr;
 }
 
-// Stands in for a dialog: a host over the whole editor, registered on its
-// dialog stack, optionally fading out on the desktop animator.
-juce::Component& addDialogHost (ZelmoAudioProcessorEditor& editor)
+// Results delivered by the dialogs below; none may arrive once the view is closed.
+int dialogResults = 0;
+
+// A confirmation dialog as the editor shows one.
+WexDialog::EmbeddedDialogHost& showDialog (ZelmoAudioProcessorEditor& editor)
 {
-    auto* host = new juce::Component ("dialog host");
-    editor.addAndMakeVisible (host);
-    editor.pushDialogHost (host);
+    WexDialog::Factory::showConfirm (&editor, "Delete preset", "Delete this preset?", "Delete", "Cancel", [] (int)
+        { ++dialogResults; });
+    auto* host = dynamic_cast<WexDialog::EmbeddedDialogHost*> (editor.topDialogHost.get());
+    jassert (host != nullptr);
     return *host;
+}
+
+// Ends the dialog as its Escape key does: the result comes, the exit fade starts.
+void startDialogExit (WexDialog::EmbeddedDialogHost& host)
+{
+    host.finish (WexDialog::cancelled);
 }
 
 // One open view: the processor and the frame a host would hold, in a window.
@@ -106,6 +116,12 @@ const TransientState transientStates[] = {
     { "nothing open", [] (OpenView&) {} },
     { "state menu fading in", [] (OpenView& v)
         { openStateMenu (v, 0); } },
+    { "menu panel fading out", [] (OpenView& v)
+        {
+            v.editor->toggleMenuPanel();
+            v.window.settle();
+            v.editor->toggleMenuPanel();
+        } },
     { "state menu open", openStateMenuAndLetItFadeIn },
     { "state menu fading out", [] (OpenView& v)
         {
@@ -124,24 +140,37 @@ const TransientState transientStates[] = {
             v.editor->dismissStateContextMenu();
             v.editor->componentVisibilityChanged (*box);
         } },
+    { "dialog fading in", [] (OpenView& v)
+        { showDialog (*v.editor); } },
     { "dialog open", [] (OpenView& v)
-        { addDialogHost (*v.editor); } },
+        {
+            auto& host = showDialog (*v.editor);
+            v.window.waitUntil ([&host]
+                { return host.getContent()->getAlpha() >= 1.0f; });
+        } },
     { "two dialogs", [] (OpenView& v)
         {
-            addDialogHost (*v.editor);
-            addDialogHost (*v.editor);
+            showDialog (*v.editor);
+            showDialog (*v.editor);
         } },
     { "dialog fading out", [] (OpenView& v)
         {
-            auto& host = addDialogHost (*v.editor);
-            juce::Desktop::getInstance().getAnimator().fadeOut (&host, 250);
+            auto& host = showDialog (*v.editor);
+            v.window.waitUntil ([&host]
+                { return host.getContent()->getAlpha() >= 1.0f; });
+            startDialogExit (host);
+            v.window.settle();
+        } },
+    { "one dialog fading out over another", [] (OpenView& v)
+        {
+            showDialog (*v.editor);
+            startDialogExit (showDialog (*v.editor));
         } },
     { "panels fading", [] (OpenView& v)
         {
             auto& e = *v.editor;
             e.animator.fadeIn (&e.infoPanel, 250);
-            e.menuPanel.setVisible (true);
-            e.animator.animateComponent (&e.menuPanel, e.menuPanel.getBounds(), 0.0f, 250, false, 1.0, 1.0);
+            e.toggleMenuPanel();
         } },
     { "flashes running", [] (OpenView& v)
         {
@@ -184,8 +213,9 @@ const TransientState transientStates[] = {
             openStateMenu (v, 1);
             v.editor->animator.fadeIn (&v.editor->infoPanel, 250);
             v.editor->flashPresetName();
-            addDialogHost (*v.editor);
-            juce::Desktop::getInstance().getAnimator().fadeOut (&addDialogHost (*v.editor), 250);
+            v.editor->toggleMenuPanel();
+            showDialog (*v.editor);
+            startDialogExit (showDialog (*v.editor));
             if (v.frame != nullptr)
                 v.frame->getSurface().showMenu();
         } },
@@ -217,7 +247,11 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         boxes.push_back (view.editor->stateMenuCallout);
         const auto* editorLooks = view.editor->calloutLookAndFeel.get();
 
+        const auto hosts = view.editor->dialogHosts;
+        const auto resultsBefore = dialogResults;
         view.close();
+        for (const auto& host : hosts)
+            EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
         for (auto& box : boxes)
             if (box != nullptr)
                 EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
@@ -226,6 +260,7 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
 
         for (auto& box : boxes)
             EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
+        EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
 
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
         EXPECT_EQ (window.getNumChildComponents(), 0);
