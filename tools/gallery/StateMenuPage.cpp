@@ -76,16 +76,21 @@ bool stateMenuPage (const juce::File& folder)
             stateClipboard().state.reset();
         }
 
+        // The box the editor launches, built the same way but not modal: a
+        // modal box takes the keyboard focus, which needs a window.
         ZelmoAudioProcessorEditor editor (processor);
-        editor.showStateContextMenuForSlot (slot, slot > 0 ? editor.slotBButton : editor.slotAButton);
-        if (auto* box = editor.stateMenuCallout.getComponent())
-            juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true); // the fade-in at its end
+        auto& slotButton = slot > 0 ? editor.slotBButton : editor.slotAButton;
+        auto menu = WexDialog::makeStateMenu (slot, {}, StateMenuActions::clipboardCanPaste (processor), {});
+        juce::CallOutBox box (*menu, slotButton.getBounds().translated (0, -12), &editor);
+        box.setLookAndFeel (editor.calloutLookAndFeel.get());
+        box.setArrowSize (0.0f);
 
         ok = writeImage (
                  752, 384, [&] (juce::Graphics& g)
                  { editor.paintEntireComponent (g, false); },
                  folder, slot > 0 ? "state_menu_editor_b" : "state_menu_editor_a")
             && ok;
+        box.setLookAndFeel (nullptr);
     }
     return ok;
 }
