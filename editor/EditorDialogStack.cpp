@@ -2,13 +2,6 @@
 
 namespace
 {
-void raiseWithFocus (juce::Component& host, juce::Rectangle<int> area)
-{
-    host.setBounds (area);
-    host.toFront (true);
-    host.grabKeyboardFocus();
-}
-
 bool calloutIsShowing (const juce::Component::SafePointer<juce::CallOutBox>& box)
 {
     return box != nullptr && box->isShowing();
@@ -25,7 +18,8 @@ void ZelmoAudioProcessorEditor::pushDialogHost (juce::Component* host)
     dialogHostCount = (int) dialogHosts.size();
 
     if (auto* top = topDialogHost.get())
-        raiseWithFocus (*top, getLocalBounds());
+        top->setBounds (getLocalBounds());
+    raiseTopDialogHost();
 }
 
 void ZelmoAudioProcessorEditor::removeDialogHost (juce::Component* host)
@@ -37,7 +31,29 @@ void ZelmoAudioProcessorEditor::removeDialogHost (juce::Component* host)
     dialogHostCount = (int) dialogHosts.size();
 
     if (auto* top = topDialogHost.get())
-        raiseWithFocus (*top, getLocalBounds());
+        top->setBounds (getLocalBounds());
+    raiseTopDialogHost();
+}
+
+bool ZelmoAudioProcessorEditor::hasOpenDialog() const
+{
+    return dialogHostCount >= 1;
+}
+
+// Raised after pushes, removes, flashes, loads and bypass changes, some of
+// them while the user types in the dialog's field: the focus moves to the
+// host only when it is not already somewhere inside it.
+void ZelmoAudioProcessorEditor::raiseTopDialogHost()
+{
+    if (dialogHostCount < 1)
+        return;
+
+    if (auto* top = topDialogHost.get())
+    {
+        top->toFront (false);
+        if (top->isShowing() && ! top->hasKeyboardFocus (true))
+            top->grabKeyboardFocus();
+    }
 }
 
 bool ZelmoAudioProcessorEditor::hasOpenDialog() const { return dialogHostCount >= 1; }
@@ -79,8 +95,7 @@ void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
     }
 
     if (dialogOpen)
-        if (auto* top = topDialogHost.get())
-            top->toFront (true);
+        raiseTopDialogHost();
 }
 
 void ZelmoAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
@@ -113,6 +128,13 @@ juce::Rectangle<int> ZelmoAudioProcessorEditor::getResizeOcclusionArea()
 {
     if (infoPanel.isVisible() || animator.isAnimating (&infoPanel))
         return infoPanel.getBounds();
+
+    // A fade-out animates a stand-in image of the panel, added to the editor
+    // at the panel's place, while the panel itself is already hidden.
+    for (auto* child : getChildren())
+        if (child != &infoPanel && child->getBounds() == infoPanel.getBounds() && animator.isAnimating (child))
+            return infoPanel.getBounds();
+
     return {};
 }
 

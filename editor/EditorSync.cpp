@@ -215,12 +215,5 @@ void ZelmoAudioProcessorEditor::flashPresetName()
 
 void ZelmoAudioProcessorEditor::bringTopDialogToFront()
 {
-    if (dialogHostCount < 1)
-        return;
-
-    if (auto* host = topDialogHost.get())
-    {
-        host->toFront (true);
-        host->grabKeyboardFocus();
-    }
+    raiseTopDialogHost();
 }

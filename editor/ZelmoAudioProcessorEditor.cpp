@@ -109,6 +109,7 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
 
     infoKeyListener = std::make_unique<InfoKeyListener> (*this);
     addKeyListener (infoKeyListener.get());
+    setUpCommandHandling();
 
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
         trackedParameterIndex.emplace (trackedParameterIds[i], (int) i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AaxAutomationEditor.h"
+#include "editor/EditorFocus.h"
 #include "editor/MenuPanelClickAwayOverlay.h"
 #include "editor/ShortcutSetting.h"
 #include "engine/MessageThreadPoller.h"
@@ -75,6 +76,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     void flashStateSlot (int slot);
     static void cycleChoiceParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+    void setUpCommandHandling();
+    void infoToggleClicked();
 
     // Frame providers, dialog stack and stacking order (EditorDialogStack.cpp)
     juce::Rectangle<int> getResizeOcclusionArea() override;
@@ -83,6 +86,7 @@ public:
     void removeDialogHost (juce::Component* host) override;
     bool hasOpenDialog() const override;
     void restoreOverlayZOrder();
+    void raiseTopDialogHost();
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
 
@@ -107,6 +111,7 @@ public:
     // Preset browser (PresetBrowser.cpp)
     void togglePresetCallout();
     void showPresetCalloutMenu();
+    // Message thread only, as are both dismiss paths.
     void dismissPresetCallout() override;
     void releaseMenuHoverLocks();
     void resetHoverAfterPopup();
@@ -198,6 +203,7 @@ public:
     juce::uint32 presetBrowserReopenTimeMs = 0;
 
     std::unique_ptr<InfoKeyListener> infoKeyListener;
+    std::unique_ptr<EditorFocusOnOpen> focusOnOpen;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<WexAudioHitboxLNF> menuPanelHitboxLook;
     std::atomic<bool> isClosing { false };

@@ -2,6 +2,7 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 #include "engine/ParameterLayout.h"
 #include "state/PresetStore.h"
+#include "ui/frame/RescaleEditor.h"
 
 #include <cmath>
 
@@ -147,7 +148,8 @@ bool ZelmoAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* ZelmoAudioProcessor::createEditor()
 {
-    return new ZelmoAudioProcessorEditor (*this);
+    return new wexRescale::Editor (*this, std::make_unique<ZelmoAudioProcessorEditor> (*this), "ZELMO",
+        wexRescale::makeRescaleMenuFont());
 }
 
 bool ZelmoAudioProcessor::hasEditor() const { return true; }

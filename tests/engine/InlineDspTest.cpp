@@ -196,12 +196,16 @@ TEST (InlineDsp, LinearDelayLineBlockPathsMatchTheFrameworkDelayLine)
                     auto* samples = actual.getWritePointer (c, start);
                     if (varying)
                     {
-                        int i = start;
-                        inline_.processBlockVarying (c, samples, n, [&]
-                                                     {
-                                                         const auto k = (size_t) i++;
-                                                         return std::pair { sampleDelays[k], sampleGains[k] };
-                                                     });
+                        // Split each delay as setDelay does, as the chain's caller does.
+                        std::vector<int> offsets;
+                        std::vector<float> fractions;
+                        for (int i = start; i < start + n; ++i)
+                        {
+                            const auto limited = juce::jlimit (0.0f, (float) inline_.getMaximumDelayInSamples(), sampleDelays[(size_t) i]);
+                            offsets.push_back (LinearDelayLine::wholeSamplesOf (limited));
+                            fractions.push_back (limited - (float) offsets.back());
+                        }
+                        inline_.processBlockVarying (c, samples, n, offsets.data(), fractions.data(), sampleGains.data() + start);
                     }
                     else
                     {

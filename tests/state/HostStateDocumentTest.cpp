@@ -389,7 +389,9 @@ TEST (HostStateDocument, SlotInfoTable)
         EXPECT_EQ (p.getSlotPresetPath (0), c.key);
         EXPECT_TRUE (p.hasBaselineA.load());
         if (! c.usesList)
+        {
             EXPECT_NEAR (baseline[5], 0.22f, 1.0e-6f) << "own value of mix";
+        }
         // The active slot's mask and flag follow the restored baseline against the live values.
         EXPECT_EQ (p.dirtyMaskA.load() != 0, c.usesList);
         EXPECT_EQ (p.dirtyA.load(), c.usesList);

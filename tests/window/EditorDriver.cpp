@@ -1,6 +1,7 @@
 #include "tests/window/EditorDriver.h"
 
 #include "tests/support/MessagePump.h"
+#include "ui/frame/RescaleEditor.h"
 #include "tests/window/XInput.h"
 
 namespace testenv
@@ -16,22 +17,24 @@ juce::MouseInputSource mouse()
 EditorDriver::EditorDriver()
     : processorInstance (std::make_unique<ZelmoAudioProcessor>())
 {
-    auto* made = dynamic_cast<ZelmoAudioProcessorEditor*> (processorInstance->createEditorIfNeeded());
-    jassert (made != nullptr);
-    editorInstance.reset (made);
+    frameInstance.reset (processorInstance->createEditorIfNeeded());
+    auto* frame = dynamic_cast<wexRescale::Editor*> (frameInstance.get());
+    jassert (frame != nullptr);
+    editorInstance = dynamic_cast<ZelmoAudioProcessorEditor*> (frame->getSurface().getContent());
+    jassert (editorInstance != nullptr);
 
-    windowInstance = std::make_unique<TestWindow> (made->getWidth(), made->getHeight());
-    windowInstance->addAndMakeVisible (*made);
-    made->setTopLeftPosition (0, 0);
+    windowInstance = std::make_unique<TestWindow> (frame->getWidth(), frame->getHeight());
+    windowInstance->addAndMakeVisible (*frame);
+    frame->setTopLeftPosition (0, 0);
     windowInstance->settle();
 }
 
 EditorDriver::~EditorDriver()
 {
     // As a plug-in wrapper does: the processor lets go of its editor first.
-    if (editorInstance != nullptr)
-        processorInstance->editorBeingDeleted (editorInstance.get());
-    editorInstance.reset();
+    if (frameInstance != nullptr)
+        processorInstance->editorBeingDeleted (frameInstance.get());
+    frameInstance.reset();
     windowInstance.reset();
     processorInstance.reset();
     pumpMessages (10);

@@ -10,9 +10,9 @@
 
 namespace testenv
 {
-// A processor and its editor (made by the processor's createEditor) in a
-// focused window on the X display, driven with real X input. Used by the
-// editor's window tests.
+// A processor and its editor (made by the processor's createEditor, so inside
+// the scalable frame) in a focused window on the X display, driven with real X
+// input. Used by the editor's window tests.
 class EditorDriver
 {
 public:
@@ -21,6 +21,7 @@ public:
 
     ZelmoAudioProcessor& processor() { return *processorInstance; }
     ZelmoAudioProcessorEditor& editor() { return *editorInstance; }
+    juce::AudioProcessorEditor& frame() { return *frameInstance; }
     TestWindow& window() { return *windowInstance; }
 
     // Mouse actions at a point of a component (its centre when none is given).
@@ -48,7 +49,8 @@ private:
     ScopedDataHome dataHome { "editor-window" };
     std::unique_ptr<ZelmoAudioProcessor> processorInstance;
     std::unique_ptr<TestWindow> windowInstance;
-    std::unique_ptr<ZelmoAudioProcessorEditor> editorInstance;
+    std::unique_ptr<juce::AudioProcessorEditor> frameInstance;
+    ZelmoAudioProcessorEditor* editorInstance = nullptr; // owned by the frame
 
     static juce::Point<int> pointIn (juce::Component& target, std::optional<juce::Point<int>> local);
 };

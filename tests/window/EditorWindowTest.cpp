@@ -20,7 +20,7 @@ TEST_F (EditorWindowTest, TheProcessorOpensThisEditorAtItsFixedSize)
 {
     auto& editor = driver.editor();
     EXPECT_TRUE (driver.processor().hasEditor());
-    EXPECT_EQ (driver.processor().getActiveEditor(), &editor);
+    EXPECT_EQ (driver.processor().getActiveEditor(), &driver.frame());
     EXPECT_EQ (editor.getWidth(), 752);
     EXPECT_EQ (editor.getHeight(), 384);
     EXPECT_TRUE (editor.isShowing());

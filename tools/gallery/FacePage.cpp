@@ -119,6 +119,22 @@ bool facePage (const juce::File& folder)
                 e.restoreOverlayZOrder();
                 press (e.trafoKnob);
             } },
+        // The info panel opened by its key, the PH button at the peak of its
+        // click flash; then the trafo panel's key on top of it.
+        { "face_editor_info_by_key_flash", {}, [] (ZelmoAudioProcessorEditor& e)
+            {
+                e.handleCommandMessage (ZelmoAudioProcessorEditor::cmdToggleInfoPanel);
+                e.animator.cancelAllAnimations (true);
+                e.buttonClicked (&e.polarityButton);
+                for (int i = 0; i < 4; ++i)
+                    e.slotFlashOverlay.timerCallback();
+            } },
+        { "face_editor_info_and_trafo_by_keys", {}, [] (ZelmoAudioProcessorEditor& e)
+            {
+                e.handleCommandMessage (ZelmoAudioProcessorEditor::cmdToggleInfoPanel);
+                e.keyPressed (juce::KeyPress ('G', {}, 'g'));
+                e.animator.cancelAllAnimations (true);
+            } },
         { "face_editor_menu_panel", {}, [] (ZelmoAudioProcessorEditor& e)
             {
                 e.menuPanel.setVisible (true);

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 // The interface's one push button: the top bar, the panels' buttons, the
@@ -43,6 +44,9 @@ public:
     void setAlwaysLightText (bool shouldBeLight);
     void setCornerRadius (float radius);
     void setRoundedCorners (bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
+    float getCornerRadius() const noexcept { return cornerRadius; }
+    // Top-left, top-right, bottom-left, bottom-right.
+    std::array<bool, 4> getRoundedCorners() const noexcept { return { roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight }; }
     void setToggleStyle (bool shouldUseToggleLook);
     void setMenuStyle (bool shouldUseMenuLook);
     void setHoverFill (bool shouldBlendOnHover);
