@@ -169,7 +169,7 @@ const TransientState transientStates[] = {
     { "panels fading", [] (OpenView& v)
         {
             auto& e = *v.editor;
-            e.animator.fadeIn (&e.infoPanel, 250);
+            e.handleCommandMessage (ZelmoAudioProcessorEditor::cmdToggleInfoPanel);
             e.toggleMenuPanel();
         } },
     { "flashes running", [] (OpenView& v)
@@ -211,7 +211,7 @@ const TransientState transientStates[] = {
             openStateMenuAndLetItFadeIn (v);
             v.editor->dismissStateContextMenu();
             openStateMenu (v, 1);
-            v.editor->animator.fadeIn (&v.editor->infoPanel, 250);
+            v.editor->handleCommandMessage (ZelmoAudioProcessorEditor::cmdToggleInfoPanel);
             v.editor->flashPresetName();
             v.editor->toggleMenuPanel();
             showDialog (*v.editor);

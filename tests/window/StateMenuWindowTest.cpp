@@ -72,6 +72,7 @@ class StateMenuWindowTest : public ::testing::Test
 {
 protected:
     testenv::EditorDriver driver;
+    int flashed = -1;
 
     void SetUp() override { ASSERT_TRUE (driver.window().hasSystemFocus()); }
 
@@ -95,10 +96,24 @@ protected:
         return dynamic_cast<WexDialog::WexStateMenu*> (editor().stateMenuCallout->getChildComponent (0));
     }
 
-    // A click on a row runs it and closes the menu, which fades out and goes.
+    // The slot whose button flashes now, or -1.
+    int flashingSlot()
+    {
+        auto& overlay = editor().slotFlashOverlay;
+        if (! overlay.isAnimating())
+            return -1;
+        for (int slot = 0; slot < 2; ++slot)
+            if (overlay.getBounds() == (slot > 0 ? editor().slotBButton : editor().slotAButton).getBounds())
+                return slot;
+        return -1;
+    }
+
+    // A click on a row runs it and closes the menu, which fades out and goes;
+    // the slot whose button flashed for it is kept in `flashed`.
     void clickRow (WexDialog::WexStateMenu& menu, Row row)
     {
         driver.click (rowButton (menu, row));
+        flashed = flashingSlot();
         EXPECT_EQ (editor().stateMenuCallout, nullptr);
         EXPECT_TRUE (driver.waitUntil ([this]
             { return editor().closingCallouts.empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
@@ -179,6 +194,7 @@ TEST_F (StateMenuWindowTest, CopyToTheOtherSlotGivesItThisSlotsKeyAndMarker)
         clickRow (*menu, Row::copyToOther);
 
         const auto other = 1 - c.slot;
+        EXPECT_EQ (flashed, other);
         EXPECT_EQ (processor().getSlotPresetPath (other), sourceKey);
         EXPECT_EQ (slotDirty (processor(), other), sourceDirty);
         EXPECT_NEAR (getReal (processor(), "slam"), c.slot == 0 ? 12.0f : 80.0f, 1.0e-3f);
@@ -200,6 +216,7 @@ TEST_F (StateMenuWindowTest, CopyStateFillsTheClipboardAndChangesNoSlot)
         ASSERT_NE (menu, nullptr);
         EXPECT_FALSE (menu->pasteStateButton.isEnabled());
         clickRow (*menu, Row::copyState);
+        EXPECT_EQ (flashed, c.slot);
 
         const auto copied = stateClipboard().read();
         EXPECT_EQ (copied.presetPath, key);
@@ -226,6 +243,7 @@ TEST_F (StateMenuWindowTest, ResetGivesTheSlotTheDefaultsAndTheDefaultPreset)
         auto* menu = openMenu (c.slot);
         ASSERT_NE (menu, nullptr);
         clickRow (*menu, Row::reset);
+        EXPECT_EQ (flashed, c.slot);
 
         EXPECT_EQ (processor().getSlotPresetPath (c.slot), "Factory/Default");
         EXPECT_FALSE (slotDirty (processor(), c.slot));
@@ -274,6 +292,7 @@ TEST_F (StateMenuWindowTest, PasteBringsAnotherInstancesSlotIntoThisOne)
         ASSERT_NE (menu, nullptr);
         EXPECT_TRUE (menu->pasteStateButton.isEnabled());
         clickRow (*menu, Row::paste);
+        EXPECT_EQ (flashed, c.slot);
 
         EXPECT_EQ (processor().getSlotPresetPath (c.slot), "Bass/A Little Grit");
         EXPECT_TRUE (slotDirty (processor(), c.slot));
@@ -324,7 +343,9 @@ TEST_F (StateMenuWindowTest, AnEmptyOrForeignClipboardIsNotPasted)
             ASSERT_NE (menu, nullptr);
             ASSERT_TRUE (menu->pasteStateButton.isEnabled());
             setClipboardState (state);
+            driver.pump (700); // the reset's flash is over
             clickRow (*menu, Row::paste);
+            EXPECT_EQ (flashed, -1) << "a failed paste flashes nothing";
 
             EXPECT_EQ (processor().getSlotPresetPath (c.slot), key);
             EXPECT_NEAR (getReal (processor(), "slam"), slam, 1.0e-3f);
