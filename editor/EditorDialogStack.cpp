@@ -1,4 +1,5 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
 
 namespace
 {
@@ -49,14 +50,8 @@ void ZelmoAudioProcessorEditor::raiseTopDialogHost()
         return;
 
     if (auto* top = topDialogHost.get())
-    {
-        top->toFront (false);
-        if (top->isShowing() && ! top->hasKeyboardFocus (true))
-            top->grabKeyboardFocus();
-    }
+        WexDialog::raiseDialogHost (*top);
 }
-
-bool ZelmoAudioProcessorEditor::hasOpenDialog() const { return dialogHostCount >= 1; }
 
 void ZelmoAudioProcessorEditor::restoreOverlayZOrder()
 {

@@ -60,5 +60,10 @@ void EditorFocusOnOpen::takeFocusWhenShowing()
         auto* e = target.getComponent();
         if (e == nullptr || ! e->isShowing() || e->hasKeyboardFocus (true) || textFieldHasFocus())
             return;
+        // Only inside a window that already has the system's focus: grabbing
+        // in an unfocused window would ask the system for focus and take it
+        // from whatever the host or the user is typing into.
+        if (auto* peer = e->getPeer(); peer == nullptr || ! peer->isFocused())
+            return;
         e->grabKeyboardFocus(); });
 }

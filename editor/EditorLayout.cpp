@@ -57,10 +57,8 @@ void ZelmoAudioProcessorEditor::resized()
     if (dialogHostCount >= 1)
     {
         if (auto* host = topDialogHost.get())
-        {
             host->setBounds (0, 0, w, h);
-            host->toFront (true);
-        }
+        raiseTopDialogHost();
     }
 }
 

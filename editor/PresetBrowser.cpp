@@ -1,29 +1,194 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
-// Opening and dismissing the preset browser. Not built yet: the browser never
-// opens, so there is nothing to dismiss.
+#include "editor/PresetBrowserListView.h"
+#include "engine/ZelmoAudioProcessor.h"
+#include "ui/foundation/UiClock.h"
+
+// Opening and dismissing the preset browser: a call-out box hanging under the
+// preset bar, with the bar's three buttons lit while it is open.
+
+namespace
+{
+constexpr juce::uint32 reopenGuardMs = 220;
+constexpr int gapBelowPresetBar = 6;
+constexpr int fadeInMs = 250;
+
+using EditorRef = juce::Component::SafePointer<ZelmoAudioProcessorEditor>;
+
+// The action of Save Preset or Delete Current Preset: the browser closes,
+// then the command runs, while the editor still exists.
+std::function<void()> closeBrowserThen (EditorRef self, void (ZelmoAudioProcessorEditor::*command)())
+{
+    return [self, command]
+    {
+        if (self == nullptr)
+            return;
+        if (self->presetCallout.getComponent() != nullptr)
+            self->dismissPresetCallout();
+        (self.getComponent()->*command)();
+    };
+}
+} // namespace
 
 void ZelmoAudioProcessorEditor::togglePresetCallout()
 {
+    if (isClosing.load())
+        return;
+
+    if (presetCallout.getComponent() != nullptr)
+    {
+        dismissPresetCallout();
+        // The mouse-down that closed the box must not open it again at once.
+        presetBrowserReopenTimeMs = WexUI::UiClock::nowMs() + reopenGuardMs;
+        return;
+    }
+
+    if (WexUI::UiClock::isBefore (presetBrowserReopenTimeMs))
+        return;
+
+    showPresetCalloutMenu();
 }
 
 void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 {
+    dismissStateContextMenu();
+
+    // The box takes the keyboard focus as it opens, which only an editor on
+    // screen can give it.
+    if (isClosing.load() || ! isShowing())
+        return;
+
+    if (!presetsScanned)
+        rescanPresets();
+
+    const auto& activeKey = slotPresetKeys[processorRef.isStateA.load() ? 0 : 1];
+    auto rows = buildPresetRows (presetEntries, activeKey);
+    const auto height = presetBrowserHeight ((int) visiblePresetRows (rows, folderExpandedStates).size());
+
+    EditorRef self (this);
+    auto content = std::make_unique<WexDialog::PresetCalloutContent> (
+        std::move (rows), canDeleteCurrentPreset (activeKey), &folderExpandedStates,
+        [self]
+        {
+            if (self != nullptr)
+                self->dismissPresetCallout();
+        },
+        [self] (const juce::String& key)
+        {
+            if (self != nullptr)
+                self->loadPresetByName (key);
+        },
+        closeBrowserThen (self, &ZelmoAudioProcessorEditor::doSavePreset),
+        closeBrowserThen (self, &ZelmoAudioProcessorEditor::confirmAndDeleteCurrent));
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", true);
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->startHoverFade (1.0f);
+
+    const auto x = previousPresetButton.getX();
+    const auto y = presetNameButton.getBottom() + gapBelowPresetBar;
+    const auto width = nextPresetButton.getRight() - x;
+
+    content->anchorX = x;
+    content->anchorY = y;
+    content->anchorWidth = width;
+    content->setSize (width, height);
+
+    // The launch makes the box modal with the keyboard focus. On Linux that
+    // is also what keeps it open: the box closes itself within 200 ms while
+    // JUCE has not seen this process take the focus, which a host that keeps
+    // the focus in its own window would otherwise cause. The focus also
+    // brings Escape to the box.
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { x, y, width, 1 }, this);
+    if (calloutLookAndFeel != nullptr)
+        box.setLookAndFeel (calloutLookAndFeel.get());
+    box.setArrowSize (0.0f);
+    box.addComponentListener (this);
+    box.setSize (width, height);
+    box.setTopLeftPosition (x, y);
+
+    // The box places itself around its target once more when its content
+    // settles; it belongs under the preset bar.
+    juce::Component::SafePointer<juce::CallOutBox> safeBox (&box);
+    juce::Timer::callAfterDelay (1, [safeBox, x, y]
+        {
+        if (safeBox != nullptr)
+            safeBox->setTopLeftPosition (x, y); });
+
+    box.setAlpha (0.0f);
+    juce::Desktop::getInstance().getAnimator().fadeIn (&box, fadeInMs);
+
+    presetCallout = &box;
+
+    restoreOverlayZOrder();
 }
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr)
+        return;
+
+    if (!messageManager->isThisTheMessageThread())
+    {
+        if (isClosing.load())
+            return;
+
+        EditorRef self (this);
+        juce::MessageManager::callAsync ([self]
+            {
+            if (self != nullptr)
+                self->dismissPresetCallout(); });
+        return;
+    }
+
+    if (auto* box = presetCallout.getComponent())
+    {
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
+        box->removeComponentListener (this);
+        box->setLookAndFeel (nullptr);
+        box->dismiss();
+    }
+    presetCallout = nullptr;
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", false);
+
+    if (isClosing.load())
+    {
+        for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+            button->repaint();
+        return;
+    }
+
+    resetHoverAfterPopup();
 }
 
 bool ZelmoAudioProcessorEditor::isPresetBrowserOpen()
 {
-    return presetCallout != nullptr && presetCallout->isShowing();
+    // Also asked while the box is being deleted, when the weak reference
+    // still holds it but no longer as a call-out box.
+    auto* box = presetCallout.getComponent();
+    return box != nullptr && box->isShowing();
 }
 
 void ZelmoAudioProcessorEditor::releaseMenuHoverLocks()
 {
+    if (isPresetBrowserOpen())
+        return;
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        button->getProperties().set ("menuHoverLock", false);
+
+    resetHoverAfterPopup();
 }
 
 void ZelmoAudioProcessorEditor::resetHoverAfterPopup()
 {
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+
+    for (auto* button : { &previousPresetButton, &presetNameButton, &nextPresetButton })
+        if (!button->getScreenBounds().contains (mouse))
+            button->startHoverFade (0.0f);
 }

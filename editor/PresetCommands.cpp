@@ -1,27 +1,102 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
-// Save and delete commands and the dialog entry point the preset model uses.
-// The dialog framework is not wired in yet: showConfirm answers nothing, and
-// the commands that need a dialog do nothing.
+#include "engine/ZelmoAudioProcessor.h"
+#include "state/PresetNames.h"
+#include "state/PresetStore.h"
+#include "ui/dialogs/DialogFactory.h"
+
+// Save Preset and Delete Current Preset, and the dialog entry point the
+// preset model shows its questions and messages through. Each command is a
+// chain of dialogs; every answer arrives later through a result function.
+// The result functions hold the editor as a plain pointer: the editor deletes
+// its open dialogs when it goes, so no answer arrives afterwards.
+
+namespace
+{
+constexpr const char* invalidNameTitle = "Invalid Name";
+constexpr const char* invalidNameMessage = "This preset name can't be used. Please choose another name.";
+
+// The name the Save Preset prompt proposes for the active key.
+juce::String proposedPresetName (const juce::String& activeKey)
+{
+    const auto key = activeKey.trim();
+    if (key.isEmpty() || key.equalsIgnoreCase ("Factory/Default"))
+        return "My Preset";
+
+    juce::String folder, name;
+    if (splitPresetKey (key, folder, name) && folder.isNotEmpty() && name.isNotEmpty())
+        return name;
+
+    return key;
+}
+} // namespace
+
+void ZelmoAudioProcessorEditor::showConfirm (juce::Component* parent, const juce::String& title, const juce::String& message,
+    const juce::String& confirmText, const juce::String& cancelText,
+    std::function<void (int)> onResult)
+{
+    WexDialog::Factory::showConfirm (parent, title, message, confirmText, cancelText, std::move (onResult));
+}
 
 void ZelmoAudioProcessorEditor::savePresetWithName (const juce::String& name)
 {
+    // The model holds the processor's state lock only while it copies the
+    // live state and while a loaded preset is applied, never across the file
+    // work, the rescan or a dialog.
     presetModel.savePresetWithName (name);
 }
 
 void ZelmoAudioProcessorEditor::doSavePreset()
 {
+    dismissStateContextMenu();
+
+    if (!presetsScanned)
+        rescanPresets();
+
+    const auto proposed = proposedPresetName (slotPresetKeys[processorRef.isStateA.load() ? 0 : 1]);
+
+    WexDialog::showPresetNameDialog (this, "Save Preset", "Enter a name for the new preset", proposed,
+        [this] (int code, const juce::String& text)
+        {
+            if (code != WexDialog::confirmed || presetStore == nullptr)
+            {
+                repaint();
+                return;
+            }
+
+            const auto name = sanitisePresetName (text);
+            if (name.isEmpty())
+            {
+                showConfirm (this, invalidNameTitle, invalidNameMessage, "OK", {}, [] (int) {});
+                repaint();
+                return;
+            }
+
+            const auto target = presetStore->presetsRoot.getChildFile ("User").getChildFile (name + ".wex");
+            if (target.existsAsFile())
+            {
+                auto onAnswer = [this, name] (int answer)
+                {
+                    if (answer == WexDialog::confirmed)
+                        savePresetWithName (name);
+                    repaint();
+                };
+                showConfirm (this, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?",
+                    "OVERWRITE", "CANCEL", onAnswer);
+                return;
+            }
+
+            savePresetWithName (name);
+            repaint();
+        });
 }
 
 void ZelmoAudioProcessorEditor::confirmAndDeleteCurrent()
 {
+    dismissStateContextMenu();
+    presetModel.confirmAndDeleteCurrent();
 }
 
 void ZelmoAudioProcessorEditor::writeParameterValuesToTree (juce::ValueTree&, juce::AudioProcessorValueTreeState&)
-{
-}
-
-void ZelmoAudioProcessorEditor::showConfirm (juce::Component*, const juce::String&, const juce::String&,
-                                             const juce::String&, const juce::String&, std::function<void (int)>)
 {
 }

@@ -43,6 +43,8 @@ TEST (SettingFiles, SomethingOtherThanAFileIsNeitherWaitedForNorRead)
     for (const auto& stand : stands)
     {
         SCOPED_TRACE (stand.name);
+        for (const auto& file : { sizeFile, shortcutFile })
+            ::unlink (file.getFullPathName().toRawUTF8()); // other tests may have left a setting
         ASSERT_TRUE (stand.make (sizeFile));
         ASSERT_TRUE (stand.make (shortcutFile));
 

@@ -173,6 +173,10 @@ TEST (CommandsFocusWindow, AHostTextFieldKeepsTheFocusWhenTheEditorOpens)
     window.addAndMakeVisible (hostField);
     hostField.setBounds (0, 420, 300, 30);
     ASSERT_TRUE (window.hasSystemFocus());
+    // A host's window does not take the focus for itself: without this, the
+    // window's first focus event, which may arrive late under Xvfb, would
+    // move the focus from the field to the window.
+    window.setWantsKeyboardFocus (false);
     ASSERT_TRUE (focusAndSettle (hostField));
 
     std::unique_ptr<juce::AudioProcessorEditor> frame (processor.createEditorIfNeeded());

@@ -71,5 +71,6 @@ bool framePage (const juce::File& folder);
 bool faceCheckPage (const juce::File& folder);
 bool stateMenuPage (const juce::File& folder);
 bool presetBrowserPage (const juce::File& folder);
+bool presetCommandsPage (const juce::File& folder);
 bool dialogsPage (const juce::File& folder);
 } // namespace gallery

@@ -40,6 +40,7 @@ int main (int argc, char** argv)
         { "face check", gallery::faceCheckPage },
         { "state menu", gallery::stateMenuPage },
         { "preset browser", gallery::presetBrowserPage },
+        { "preset commands", gallery::presetCommandsPage },
         { "dialogs", gallery::dialogsPage },
     };
 

@@ -1,0 +1,197 @@
+#include "state/FactoryPresets.h"
+#include "tests/window/EditorPresetFixture.h"
+#include "tests/window/XFocusThief.h"
+#include "ui/foundation/UiClock.h"
+
+#include <thread>
+
+namespace
+{
+using PresetBrowserOpeningTest = testenv::EditorPresetFixture;
+
+TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithTheBarLit)
+{
+    ASSERT_TRUE (openBrowser());
+    auto& e = editor();
+
+    const juce::Rectangle<int> expectedTopLeftWidth (172, 55, 344, 0);
+    auto placedUnderTheBar = [&]
+    {
+        const auto bounds = browserBox()->getBounds();
+        return bounds.getPosition() == expectedTopLeftWidth.getPosition() && bounds.getWidth() == 344
+            && bounds.getHeight() <= 288 && browser()->getBounds() == bounds.withZeroOrigin();
+    };
+    EXPECT_TRUE (placedUnderTheBar());
+    EXPECT_EQ (browserBox()->getParentComponent(), &e);
+    EXPECT_TRUE (barLocked());
+
+    // After the deferred re-pin and the fade-in.
+    driver.pump (300);
+    EXPECT_TRUE (placedUnderTheBar());
+    EXPECT_FLOAT_EQ (browserBox()->getAlpha(), 1.0f);
+    for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
+        EXPECT_FLOAT_EQ (button->getHoverLevel(), 1.0f);
+
+    // The active preset is the marked row.
+    const auto current = visibleRow (PresetRowKind::presetItem, activeKey());
+    ASSERT_GE (current, 0);
+    EXPECT_TRUE (browser()->getVisibleRows()[(size_t) current].isCurrent);
+}
+
+TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly)
+{
+    ASSERT_TRUE (openBrowser());
+
+    editor().togglePresetCallout();
+    EXPECT_EQ (browserBox(), nullptr);
+    EXPECT_TRUE (waitUntilBrowserClosed());
+
+    editor().togglePresetCallout();
+    EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
+
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return !WexUI::UiClock::isBefore (editor().presetBrowserReopenTimeMs); }));
+    EXPECT_TRUE (openBrowser());
+}
+
+TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
+{
+    driver.click (editor().presetNameButton);
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
+
+    EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
+}
+
+TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
+{
+    editor().grabKeyboardFocus();
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().hasKeyboardFocus (true); }));
+    // Under Xvfb the first key event after the window opened is now and then
+    // lost before it reaches the toolkit; a lone Shift stands in for it.
+    driver.window().holdKey ("Shift_L", true);
+    driver.window().holdKey ("Shift_L", false);
+    driver.key ("p");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
+
+    EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
+}
+
+TEST_F (PresetBrowserOpeningTest, EscapeClosesItAndTheBarFadesBack)
+{
+    ASSERT_TRUE (openBrowser());
+    driver.key ("Escape");
+    EXPECT_TRUE (waitUntilBrowserClosed());
+
+    auto& e = editor();
+    EXPECT_TRUE (driver.waitUntil ([&e]
+        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.nextPresetButton.getHoverLevel() == 0.0f; }));
+
+    // No reopen guard after Escape.
+    EXPECT_TRUE (openBrowser());
+}
+
+TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesIt)
+{
+    ASSERT_TRUE (openBrowser());
+    const auto bypassBefore = driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue();
+
+    driver.click (editor(), juce::Point<int> (40, 220));
+    EXPECT_TRUE (waitUntilBrowserClosed());
+    EXPECT_EQ (driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue(), bypassBefore);
+
+    // No reopen guard after a click outside.
+    EXPECT_TRUE (openBrowser());
+}
+
+TEST_F (PresetBrowserOpeningTest, ARowClickLoadsThePresetIntoTheActiveSlotAndClosesTheBrowser)
+{
+    driver.processor().switchToStateB();
+    editor().syncSlotPresetFromProcessor (1);
+    const auto keyOfA = driver.processor().getSlotPresetPath (0);
+
+    ASSERT_TRUE (openBrowser());
+    const auto row = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
+    ASSERT_GE (row, 0);
+    clickRow (row);
+
+    EXPECT_TRUE (waitUntilBrowserClosed());
+    EXPECT_EQ (driver.processor().getSlotPresetPath (1), "Bass/Pick Attack");
+    EXPECT_EQ (driver.processor().getSlotPresetPath (0), keyOfA);
+    EXPECT_FALSE (driver.processor().dirtyB.load());
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return editor().presetNameButton.getButtonText().trim() == "Pick Attack"; }));
+
+    ASSERT_TRUE (openBrowser());
+    EXPECT_TRUE (browser()->getVisibleRows()[(size_t) visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack")].isCurrent);
+}
+
+TEST_F (PresetBrowserOpeningTest, TheIncompleteInstallationNoticeShowsAboveTheRows)
+{
+    const auto saved = factoryInstallIncomplete.load();
+    factoryInstallIncomplete = true;
+    const auto opened = openBrowser();
+    factoryInstallIncomplete = saved;
+    ASSERT_TRUE (opened);
+
+    auto& notice = browser()->getNoticeLabel();
+    EXPECT_TRUE (notice.isVisible());
+    EXPECT_EQ (notice.getText(), WexDialog::factoryUpdateNoticeText);
+    EXPECT_GE (browser()->getListBox().getY(), notice.getBottom());
+}
+
+// A host's window can hold the focus while the editor is on screen. JUCE's
+// call-out box closes itself when its process has not got the focus; the
+// browser takes the focus as it opens and stays.
+TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
+{
+    // JUCE counts the process as out of front only after a focus-out of a
+    // window it saw gain the focus; the window's own focus-in may still be
+    // on its way, so the focus goes back and forth until one lands.
+    auto inFront = []
+    { return juce::Process::isForegroundProcess(); };
+    for (int attempt = 0; attempt < 3 && inFront(); ++attempt)
+    {
+        if (auto* peer = driver.window().getPeer(); peer != nullptr && !peer->isFocused())
+            peer->grabFocus();
+        driver.waitUntil ([this]
+            { return driver.window().hasSystemFocus(); });
+        driver.pump (100);
+        ASSERT_TRUE (zelmoXTakeFocusAway());
+        driver.waitUntil ([&]
+            { return !inFront(); },
+            1000);
+    }
+    if (inFront())
+    {
+        zelmoXReleaseFocusThief();
+        GTEST_SKIP() << "the X server kept the test window in front";
+    }
+
+    const auto opened = openBrowser();
+    driver.pump (500);
+    const auto stillOpen = browserShowing();
+    zelmoXReleaseFocusThief();
+
+    ASSERT_TRUE (opened);
+    EXPECT_TRUE (stillOpen);
+}
+
+TEST_F (PresetBrowserOpeningTest, ADismissFromAnotherThreadWaitsForTheMessageThread)
+{
+    ASSERT_TRUE (openBrowser());
+
+    juce::WaitableEvent done;
+    std::thread other ([&]
+        {
+        editor().dismissPresetCallout();
+        done.signal(); });
+    other.join();
+    ASSERT_TRUE (done.wait (0));
+    EXPECT_NE (browserBox(), nullptr);
+
+    EXPECT_TRUE (waitUntilBrowserClosed());
+}
+} // namespace
