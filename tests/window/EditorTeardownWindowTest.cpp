@@ -197,6 +197,26 @@ const TransientState transientStates[] = {
             v.window.waitUntil ([&e]
                 { return e.mixKnob.isInlineEditOpen() && e.trafoKnob.isInlineEditOpen(); });
         } },
+    { "browser fading in", [] (OpenView& v)
+        { v.editor->showPresetCalloutMenu(); } },
+    { "browser open", [] (OpenView& v)
+        {
+            v.editor->showPresetCalloutMenu();
+            v.window.waitUntil ([&v]
+                { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
+        } },
+    { "browser fading out", [] (OpenView& v)
+        {
+            v.editor->showPresetCalloutMenu();
+            v.window.waitUntil ([&v]
+                { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
+            v.editor->dismissPresetCallout();
+        } },
+    { "state menu opened over the browser", [] (OpenView& v)
+        {
+            v.editor->showPresetCalloutMenu();
+            openStateMenu (v, 1);
+        } },
     { "size menu open", [] (OpenView& v)
         {
             if (v.frame == nullptr)
@@ -245,6 +265,7 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
 
         std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
         boxes.push_back (view.editor->stateMenuCallout);
+        boxes.push_back (view.editor->presetCallout);
         const auto* editorLooks = view.editor->calloutLookAndFeel.get();
 
         const auto hosts = view.editor->dialogHosts;

@@ -180,6 +180,27 @@ TEST_F (StateMenuWindowTest, ARightClickOnTheOtherSlotFadesTheOpenMenuOut)
     clickRow (*second, Row::copyState);
 }
 
+TEST_F (StateMenuWindowTest, OpeningTheMenuClosesTheBrowserFirst)
+{
+    editor().showPresetCalloutMenu();
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().presetCallout != nullptr && editor().presetCallout->getAlpha() >= 1.0f; }));
+    juce::Component::SafePointer<juce::CallOutBox> browser (editor().presetCallout.getComponent());
+
+    // A click on the face while the browser is open only closes the browser,
+    // so the menu is opened as the slot button's right-click does.
+    editor().showStateContextMenuForSlot (1, editor().slotBButton);
+
+    EXPECT_EQ (editor().presetCallout, nullptr);
+    ASSERT_NE (editor().stateMenuCallout, nullptr);
+    EXPECT_TRUE (driver.waitUntil ([&]
+        { return browser == nullptr; }));
+    EXPECT_TRUE (editor().stateMenuCallout != nullptr && editor().stateMenuCallout->isShowing());
+    editor().dismissStateContextMenu();
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return editor().closingCallouts.empty(); }));
+}
+
 TEST_F (StateMenuWindowTest, CopyToTheOtherSlotGivesItThisSlotsKeyAndMarker)
 {
     for (const auto& c : slotCases)
