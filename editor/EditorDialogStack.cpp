@@ -5,7 +5,8 @@ namespace
 {
 bool calloutIsShowing (const juce::Component::SafePointer<juce::CallOutBox>& box)
 {
-    return box != nullptr && box->isShowing();
+    auto* b = box.getComponent();
+    return b != nullptr && b->isShowing();
 }
 } // namespace
 

@@ -126,22 +126,11 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr)
+    // Message thread only: a weak reference to the editor cannot even be
+    // taken safely on another thread while the editor may be closing there.
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
         return;
-
-    if (!messageManager->isThisTheMessageThread())
-    {
-        if (isClosing.load())
-            return;
-
-        EditorRef self (this);
-        juce::MessageManager::callAsync ([self]
-            {
-            if (self != nullptr)
-                self->dismissPresetCallout(); });
-        return;
-    }
 
     if (auto* box = presetCallout.getComponent())
     {

@@ -179,19 +179,4 @@ TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
     EXPECT_TRUE (stillOpen);
 }
 
-TEST_F (PresetBrowserOpeningTest, ADismissFromAnotherThreadWaitsForTheMessageThread)
-{
-    ASSERT_TRUE (openBrowser());
-
-    juce::WaitableEvent done;
-    std::thread other ([&]
-        {
-        editor().dismissPresetCallout();
-        done.signal(); });
-    other.join();
-    ASSERT_TRUE (done.wait (0));
-    EXPECT_NE (browserBox(), nullptr);
-
-    EXPECT_TRUE (waitUntilBrowserClosed());
-}
 } // namespace
