@@ -351,31 +351,77 @@ void ZelmoAudioProcessorEditor::showBypassAtStart()
 
 ZelmoAudioProcessorEditor::~ZelmoAudioProcessorEditor()
 {
+    // Every source of callbacks is cut before the members it reaches go: the
+    // shortcut broadcast and the poller first, then isClosing, which every
+    // late message-thread callback checks before anything else.
     shortcutSubscription.leave();
     rtAsync.stop();
     isClosing.store (true);
 
-    dismissPresetCallout();
-    dismissStateContextMenu();
+    // A listening shield would raise itself again for every child removed below.
+    stopGestureShieldListening();
 
-    for (auto& host : dialogHosts)
-        if (auto* component = host.get())
-            delete component;
+    // Dialog hosts are children and must not outlive the editor; deleting one
+    // runs none of its result or completion functions. The list is taken out
+    // first: a host going away may still report its removal.
+    const auto hosts = std::move (dialogHosts);
     dialogHosts.clear();
+    for (auto& entry : hosts)
+    {
+        if (auto* host = entry.get())
+        {
+            host->setLookAndFeel (nullptr);
+            const auto index = getIndexOfChildComponent (host);
+            if (index >= 0)
+                removeChildComponent (index);
+            delete host;
+        }
+    }
     topDialogHost = nullptr;
     dialogHostCount = 0;
 
-    animator.cancelAllAnimations (true);
+    dismissStateContextMenu();
+
+    // Boxes still fading out: ended now, without the editor's look-and-feel,
+    // so none of them outlives it with a pointer to it.
+    auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
+    for (auto& entry : closingCallouts)
+    {
+        if (auto* box = entry.getComponent())
+        {
+            desktopAnimator.cancelAnimation (box, false);
+            box->setLookAndFeel (nullptr);
+            box->dismiss();
+        }
+    }
+    closingCallouts.clear();
+
     animator.removeChangeListener (this);
-    processorRef.removeChangeListener (this);
+    animator.cancelAllAnimations (true);
 
-    if (infoKeyListener != nullptr)
-        removeKeyListener (infoKeyListener.get());
+    cancelPendingUpdate();
 
-    delayControl.clearCallbacks();
+    menuPanelOpener.onClick = nullptr;
     trafoKnob.onValueChange = nullptr;
+    slotAButton.onRightClick = nullptr;
+    slotBButton.onRightClick = nullptr;
+    infoToggleButton.onClick = nullptr;
+
+    for (auto* button : { &presetNameButton, &previousPresetButton, &nextPresetButton, &slotAButton, &slotBButton,
+                          &infoToggleButton, &bypassButton, &manualButton, &websiteButton, &shortcutsButton,
+                          &clipModeButton, &filterPositionButton, &polarityButton })
+        button->removeListener (this);
+    delayControl.clearCallbacks();
+    attitudeVariantButton.removeListener (this);
+
+    for (auto& attachment : knobAttachments)
+        attachment.reset();
+    bypassAttachment.reset();
+
     for (auto* knob : { &attitudeKnob, &slamKnob, &sculptKnob, &outputKnob, &lowCutKnob, &mixKnob, &highCutKnob, &trafoKnob })
         destroyInlineEditLabel (*knob);
+
+    processorRef.removeChangeListener (this);
 
     // After this no parameter callback for this editor runs or can start: the
     // tree holds its own lock while it calls listeners and removes one.
@@ -383,10 +429,26 @@ ZelmoAudioProcessorEditor::~ZelmoAudioProcessorEditor()
         processorRef.parameters.removeParameterListener (id, this);
     processorRef.parameters.removeParameterListener (ParameterIds::bypassOn, this);
 
-    bypassAttachment.reset();
-    for (auto& attachment : knobAttachments)
-        attachment.reset();
+    if (infoKeyListener != nullptr)
+    {
+        removeKeyListener (infoKeyListener.get());
+        infoKeyListener.reset();
+    }
+
+    if (auto* box = presetCallout.getComponent())
+    {
+        box->removeComponentListener (this);
+        box->setLookAndFeel (nullptr);
+        dismissPresetCallout();
+    }
+    presetCallout = nullptr;
+
+    stateMenuCallout = nullptr;
+
+    calloutLookAndFeel.reset();
 
     menuPanelOpener.setLookAndFeel (nullptr);
+    menuPanelHitboxLook.reset();
+
     setLookAndFeel (nullptr);
 }

@@ -177,7 +177,8 @@ void ZelmoAudioProcessor::switchToState (bool toA)
     {
         const juce::SpinLock::ScopedLockType bl (slotBlobSpinLock);
         leaving.swapWith (live);
-        target = entering;
+        if (! entering.isEmpty()) // an empty block's copy assignment copies from a null pointer
+            target = entering;
     }
 
     // The flag moves before the parameters, so the listener already compares
@@ -211,7 +212,12 @@ bool ZelmoAudioProcessor::exportSlotState (int slot, juce::MemoryBlock& out)
 
     {
         const juce::SpinLock::ScopedLockType bl (slotBlobSpinLock);
-        out = isSlotB (slot) ? slotStateB : slotStateA;
+        const auto& stored = isSlotB (slot) ? slotStateB : slotStateA;
+        // JUCE's copy assignment of an empty block copies from a null pointer.
+        if (stored.isEmpty())
+            out.reset();
+        else
+            out = stored;
     }
     return validateStateBlob (out);
 }

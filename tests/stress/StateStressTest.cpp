@@ -4,9 +4,11 @@
 // and the message thread runs the processor's deferred updates. Run under
 // ThreadSanitizer in its own build tree; it must finish without a report.
 
+#include "editor/ZelmoAudioProcessorEditor.h"
 #include "tests/support/AudioRender.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorTestAccess.h"
+#include "tests/support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +20,17 @@ namespace
 {
 constexpr int audioBlocks = 3000;
 constexpr int slotRounds = 300;
+constexpr int editorRounds = 12;
 
-void automateEveryParameter (ZelmoAudioProcessor& p, std::atomic<bool>& done)
+// Until `stop` is set when one is given, else for a fixed number of blocks.
+void automateEveryParameter (ZelmoAudioProcessor& p, std::atomic<bool>& done, const std::atomic<bool>* stop = nullptr)
 {
     juce::Random random (1234);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     const auto parameters = p.getParameters();
 
-    for (int block = 0; block < audioBlocks; ++block)
+    for (int block = 0; stop != nullptr ? ! stop->load() : block < audioBlocks; ++block)
     {
         for (auto* parameter : parameters)
             if (random.nextInt (3) == 0)
@@ -79,7 +83,8 @@ TEST (StateStress, AutomationSlotsAndStateFromThreeThreads)
     p.captureBaseline (0);
 
     std::atomic<bool> audioDone { false }, slotsDone { false };
-    std::thread audio (automateEveryParameter, std::ref (p), std::ref (audioDone));
+    std::thread audio ([&]
+        { automateEveryParameter (p, audioDone); });
     std::thread slots (workTheSlots, std::ref (p), std::ref (slotsDone));
 
     // The message thread serves the poller meanwhile.
@@ -104,5 +109,55 @@ TEST (StateStress, AutomationSlotsAndStateFromThreeThreads)
     EXPECT_TRUE (other.firstPrepareDone);
     ZelmoAudioProcessorTestAccess::runAsyncUpdate (p);
     EXPECT_EQ (p.dirtyA.load(), p.dirtyMaskA.load() != 0);
+}
+
+// The editor's side of the same processor: its parameter listeners and poller
+// run while the host automates from its audio thread, and the message thread
+// switches slots, loads presets and opens and closes the view meanwhile.
+TEST (StateStress, AutomationWhileEditorsOpenCloseSwitchSlotsAndLoadPresets)
+{
+    testenv::ScopedDataHome home ("editor-stress");
+    auto prepared = render::makePrepared (48000.0, 256, 2);
+    auto& p = *prepared;
+    p.captureBaseline (0);
+
+    std::atomic<bool> stop { false }, audioDone { false };
+    std::thread audio (automateEveryParameter, std::ref (p), std::ref (audioDone), &stop);
+
+    for (int round = 0; round < editorRounds; ++round)
+    {
+        auto editor = std::make_unique<ZelmoAudioProcessorEditor> (p);
+
+        juce::StringArray keys;
+        for (const auto& entry : editor->presetEntries)
+            if (entry.readOnly && keys.size() < 3)
+                keys.add (entry.key);
+
+        for (int step = 0; step < 4; ++step)
+        {
+            if (p.isStateA.load())
+                p.switchToStateB();
+            else
+                p.switchToStateA();
+            editor->syncSlotPresetFromProcessor (0);
+            editor->syncSlotPresetFromProcessor (1);
+
+            if (! keys.isEmpty())
+            {
+                EXPECT_TRUE (editor->loadPresetByName (keys[(round + step) % keys.size()]));
+            }
+            testenv::pumpMessages (5);
+        }
+
+        // Closed with its poller, async update and a change message pending.
+        editor->triggerAsyncUpdate();
+        editor.reset();
+        testenv::pumpMessages (5);
+    }
+
+    stop = true;
+    audio.join();
+    testenv::pumpMessages (20);
+    EXPECT_TRUE (audioDone.load());
 }
 } // namespace

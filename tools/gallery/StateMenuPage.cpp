@@ -1,6 +1,10 @@
 #include "Gallery.h"
 
+#include "editor/StateClipboard.h"
+#include "editor/StateMenuActions.h"
 #include "editor/StateMenuContent.h"
+#include "editor/ZelmoAudioProcessorEditor.h"
+#include "engine/ZelmoAudioProcessor.h"
 
 #include <memory>
 
@@ -54,6 +58,40 @@ bool stateMenuPage (const juce::File& folder)
     sheet.columns = { "paste disabled", "paste enabled", "hover on row 1", "hover on row 4" };
     sheet.addRow ("slot A", { scene (0, false, -1), scene (0, true, -1), scene (0, true, 0), scene (0, true, 3) });
     sheet.addRow ("slot B", { scene (1, false, -1), scene (1, true, -1), scene (1, true, 1), scene (1, false, 2) });
-    return writeSheet (sheet, folder, "state_menu");
+    auto ok = writeSheet (sheet, folder, "state_menu");
+
+    // The menu as the editor opens it, over the whole face: slot A with an
+    // empty clipboard, slot B (active) after a copy.
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        ZelmoAudioProcessor processor;
+        if (slot > 0)
+        {
+            processor.switchToStateB();
+            StateMenuActions::copyState (processor, 0);
+        }
+        else
+        {
+            const juce::ScopedLock sl (stateClipboard().lock);
+            stateClipboard().state.reset();
+        }
+
+        // The box the editor launches, built the same way but not modal: a
+        // modal box takes the keyboard focus, which needs a window.
+        ZelmoAudioProcessorEditor editor (processor);
+        auto& slotButton = slot > 0 ? editor.slotBButton : editor.slotAButton;
+        auto menu = WexDialog::makeStateMenu (slot, {}, StateMenuActions::clipboardCanPaste (processor), {});
+        juce::CallOutBox box (*menu, slotButton.getBounds().translated (0, -12), &editor);
+        box.setLookAndFeel (editor.calloutLookAndFeel.get());
+        box.setArrowSize (0.0f);
+
+        ok = writeImage (
+                 752, 384, [&] (juce::Graphics& g)
+                 { editor.paintEntireComponent (g, false); },
+                 folder, slot > 0 ? "state_menu_editor_b" : "state_menu_editor_a")
+            && ok;
+        box.setLookAndFeel (nullptr);
+    }
+    return ok;
 }
 } // namespace gallery
