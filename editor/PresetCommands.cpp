@@ -96,7 +96,3 @@ void ZelmoAudioProcessorEditor::confirmAndDeleteCurrent()
     dismissStateContextMenu();
     presetModel.confirmAndDeleteCurrent();
 }
-
-void ZelmoAudioProcessorEditor::writeParameterValuesToTree (juce::ValueTree&, juce::AudioProcessorValueTreeState&)
-{
-}

@@ -64,22 +64,11 @@ void ZelmoAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
 
 void ZelmoAudioProcessorEditor::dismissStateContextMenu()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr)
+    // Message thread only: a weak reference to the editor cannot even be
+    // taken safely on another thread while the editor may be closing there.
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
         return;
-
-    if (! messageManager->isThisTheMessageThread())
-    {
-        if (isClosing.load())
-            return;
-
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ZelmoAudioProcessorEditor> (this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->dismissStateContextMenu();
-            });
-        return;
-    }
 
     auto* box = stateMenuCallout.getComponent();
     stateMenuCallout = nullptr;

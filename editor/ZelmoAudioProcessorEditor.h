@@ -106,7 +106,6 @@ public:
     void savePresetWithName (const juce::String& name);
     void doSavePreset();
     void confirmAndDeleteCurrent();
-    static void writeParameterValuesToTree (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
     // Preset browser (PresetBrowser.cpp)
     void togglePresetCallout();

@@ -274,8 +274,12 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         for (const auto& host : hosts)
             EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
         for (auto& box : boxes)
+        {
             if (box != nullptr)
+            {
                 EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
+            }
+        }
 
         testenv::pumpMessages (500);
 
