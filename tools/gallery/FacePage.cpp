@@ -169,11 +169,7 @@ bool facePage (const juce::File& folder)
         if (v.setUp)
             v.setUp (editor);
 
-        ok = writeImage (
-                 752, 384, [&] (juce::Graphics& g)
-                 { editor.paintEntireComponent (g, false); },
-                 folder, v.name)
-            && ok;
+        ok = writeEditorImage (editor, folder, v.name) && ok;
     }
 
     return ok;

@@ -138,4 +138,12 @@ bool writeImage (int width, int height, const std::function<void (juce::Graphics
     }
     return true;
 }
+
+bool writeEditorImage (juce::Component& editor, const juce::File& folder, const juce::String& name)
+{
+    return writeImage (
+        752, 384, [&] (juce::Graphics& g)
+        { editor.paintEntireComponent (g, false); },
+        folder, name);
+}
 } // namespace gallery

@@ -40,6 +40,9 @@ bool writeSheet (const Sheet& sheet, const juce::File& folder, const juce::Strin
 bool writeImage (int width, int height, const std::function<void (juce::Graphics&)>& paint,
     const juce::File& folder, const juce::String& name);
 
+// Writes the whole editor face (752 x 384, with its children) at 1x and 2x.
+bool writeEditorImage (juce::Component& editor, const juce::File& folder, const juce::String& name);
+
 // A tile painting a component (and its children, with their alpha).
 Tile componentTile (juce::Component& component);
 

@@ -76,11 +76,7 @@ bool menuPanelPage (const juce::File& folder)
         ZelmoAudioProcessorEditor editor (processor);
         v.setUp (editor);
 
-        ok = writeImage (
-                 752, 384, [&] (juce::Graphics& g)
-                 { editor.paintEntireComponent (g, false); },
-                 folder, v.name)
-            && ok;
+        ok = writeEditorImage (editor, folder, v.name) && ok;
     }
     return ok;
 }

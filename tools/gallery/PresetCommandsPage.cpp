@@ -116,11 +116,7 @@ bool presetCommandsPage (const juce::File& folder)
         scene.raise (editor);
         finishFades (editor);
 
-        ok = writeImage (
-                 752, 384, [&] (juce::Graphics& g)
-                 { editor.paintEntireComponent (g, false); },
-                 folder, scene.name)
-            && ok && editor.hasOpenDialog();
+        ok = writeEditorImage (editor, folder, scene.name) && ok && editor.hasOpenDialog();
     }
 
     return ok;

@@ -85,11 +85,7 @@ bool stateMenuPage (const juce::File& folder)
         box.setLookAndFeel (editor.calloutLookAndFeel.get());
         box.setArrowSize (0.0f);
 
-        ok = writeImage (
-                 752, 384, [&] (juce::Graphics& g)
-                 { editor.paintEntireComponent (g, false); },
-                 folder, slot > 0 ? "state_menu_editor_b" : "state_menu_editor_a")
-            && ok;
+        ok = writeEditorImage (editor, folder, slot > 0 ? "state_menu_editor_b" : "state_menu_editor_a") && ok;
         box.setLookAndFeel (nullptr);
     }
     return ok;
