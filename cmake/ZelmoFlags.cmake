@@ -26,7 +26,7 @@ elseif (NOT ZELMO_SANITIZER STREQUAL "")
     message (FATAL_ERROR "Unknown ZELMO_SANITIZER: ${ZELMO_SANITIZER}")
 endif()
 
-if (ZELMO_SANITIZER STREQUAL "address" OR ZELMO_SANITIZER STREQUAL "thread")
+if (NOT ZELMO_SANITIZER STREQUAL "")
     # Instrumented JUCE modules compile many times slower at -O2 with full
     # debug information; -O1 with line tables keeps the reports readable and
     # the sanitizer trees short enough for CI. These come after the build

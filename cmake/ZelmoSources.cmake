@@ -96,6 +96,7 @@ target_link_libraries (ZELMO
         zelmo_flags
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+zelmo_unity_build (ZELMO)
 
 # What a test, benchmark or tool needs to use the library: its include
 # directories and compile definitions (those of the modules included), the

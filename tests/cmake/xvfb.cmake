@@ -14,3 +14,4 @@ file (GLOB zelmo_window_test_sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/window/*.c")
 add_executable (zelmo_window_tests EXCLUDE_FROM_ALL ${zelmo_window_test_sources})
 target_link_libraries (zelmo_window_tests PRIVATE zelmo_test_support X11::X11 X11::Xtst)
+zelmo_unity_build (zelmo_window_tests)

@@ -145,7 +145,9 @@ TEST (BoundedXml, Base64SizesAreCheckedBeforeAnyAllocation)
         juce::MemoryBlock out;
         EXPECT_EQ (BoundedXml::decodeBase64 (c.text, out, 1u << 18), c.accepted);
         if (juce::String (c.name) == "as written")
+        {
             EXPECT_EQ (out, original);
+        }
     }
 }
 } // namespace

@@ -9,14 +9,14 @@ namespace gallery
 {
 namespace
 {
-struct KnobScene : public juce::Component
+struct KnobLookScene : public juce::Component
 {
     juce::Slider slider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
     juce::String valueText;
     juce::Colour valueColour;
     juce::Font valueFont;
 
-    KnobScene (PhatLookAndFeel& look, const juce::String& type, int w, int h, double position,
+    KnobLookScene (PhatLookAndFeel& look, const juce::String& type, int w, int h, double position,
         juce::String text = {}, juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
         : valueText (text), valueColour (colour), valueFont (font)
     {
@@ -30,7 +30,7 @@ struct KnobScene : public juce::Component
         addAndMakeVisible (slider);
     }
 
-    ~KnobScene() override { slider.setLookAndFeel (nullptr); }
+    ~KnobLookScene() override { slider.setLookAndFeel (nullptr); }
 
     // Big knobs sit on the face, small ones on a panel's dark card.
     void paint (juce::Graphics& g) override
@@ -55,11 +55,11 @@ struct KnobScene : public juce::Component
 bool knobLookPage (const juce::File& folder)
 {
     PhatLookAndFeel look;
-    std::vector<std::unique_ptr<KnobScene>> scenes;
+    std::vector<std::unique_ptr<KnobLookScene>> scenes;
     auto knob = [&] (const juce::String& type, int w, int h, double position, juce::String text = {},
                     juce::Colour colour = juce::Colours::white, juce::Font font = makeJostFont (26.0f))
     {
-        scenes.push_back (std::make_unique<KnobScene> (look, type, w, h, position, text, colour, font));
+        scenes.push_back (std::make_unique<KnobLookScene> (look, type, w, h, position, text, colour, font));
         return componentTile (*scenes.back());
     };
 

@@ -12,6 +12,9 @@
 
 namespace wexRescale
 {
+// The frame's hover and menu fades advance on this timer period.
+constexpr int fadeTickMs = 16;
+
 // Shows the wrapped editor at 75, 100, 150 or 200 percent through a uniform
 // scale, so the editor keeps its own (base) size. Owns the editor, the
 // resize button and its size menu; asks the frame for each new size through

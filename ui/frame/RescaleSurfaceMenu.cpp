@@ -9,7 +9,6 @@ namespace
 constexpr int menuWidth = 80;
 constexpr int rowHeight = 32;
 constexpr int menuPadding = 4;
-constexpr int fadeTickMs = 16;
 
 juce::String rowText (int percent)
 {

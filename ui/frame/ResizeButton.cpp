@@ -7,7 +7,6 @@ namespace wexRescale
 namespace
 {
 constexpr double fadeMs = 250.0;
-constexpr int fadeTickMs = 16;
 
 const juce::Colour menuBackground (0xFF383838);
 const juce::Colour rowHoverFill (0xFF4C4C4C);

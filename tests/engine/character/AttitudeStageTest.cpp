@@ -5,17 +5,13 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using stagetest::db;
+using stagetest::sampleRate;
 constexpr double attitudeTime = 0.019999999552965164;
 
 double padeTanh (double x)
 {
     return x * (27.0 + x * x) / (27.0 + 9.0 * x * x);
-}
-
-double db (double decibels)
-{
-    return std::pow (10.0, decibels / 20.0);
 }
 
 // The driven variant is memoryless: its transfer curve for an amount c.

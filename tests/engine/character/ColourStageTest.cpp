@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using stagetest::sampleRate;
 
 TEST (ColourStage, DriveFollowsTheDriveAmount)
 {

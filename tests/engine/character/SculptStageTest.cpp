@@ -5,13 +5,9 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using stagetest::db;
+using stagetest::sampleRate;
 constexpr double sculptTime = 0.019999999552965164;
-
-double db (double decibels)
-{
-    return std::pow (10.0, decibels / 20.0);
-}
 
 struct SculptFixture : ::testing::Test
 {

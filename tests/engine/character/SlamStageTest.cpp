@@ -5,7 +5,8 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using stagetest::db;
+using stagetest::sampleRate;
 constexpr double slamTime = 0.019999999552965164;
 
 double slamShaper (double x)
@@ -14,11 +15,6 @@ double slamShaper (double x)
 }
 
 using Design = juce::dsp::IIR::ArrayCoefficients<float>;
-
-double db (double decibels)
-{
-    return std::pow (10.0, decibels / 20.0);
-}
 
 // Responses of the emphasis filters as the framework designs them in single
 // precision (a 60 Hz shelf's DC gain is 0.05 dB off its nominal value).

@@ -15,12 +15,16 @@
 // what they rendered.
 namespace stagetest
 {
+// The rate the stage tests run at unless a case names its own.
+constexpr double sampleRate = 48000.0;
+
 inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+inline double db (double decibels) { return std::pow (10.0, decibels / 20.0); }
 
 // Frequency response of a framework biquad design, for analytic expectations.
-inline std::complex<double> response (const std::array<float, 6>& design, double frequency, double sampleRate)
+inline std::complex<double> response (const std::array<float, 6>& design, double frequency, double rate)
 {
-    const auto w = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+    const auto w = juce::MathConstants<double>::twoPi * frequency / rate;
     const auto z1 = std::polar (1.0, -w);
     const auto z2 = z1 * z1;
     const auto num = (double) design[0] + (double) design[1] * z1 + (double) design[2] * z2;
@@ -28,15 +32,15 @@ inline std::complex<double> response (const std::array<float, 6>& design, double
     return num / den;
 }
 
-inline std::array<float, 6> peakDesign (double sr, float f, float q, double db)
+inline std::array<float, 6> peakDesign (double sr, float f, float q, double gainDb)
 {
-    return juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sr, f, q, (float) std::pow (10.0, db / 20.0));
+    return juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (sr, f, q, (float) db (gainDb));
 }
 
-inline StageRamp restingRamp (double sampleRate, double seconds, float value)
+inline StageRamp restingRamp (double rate, double seconds, float value)
 {
     StageRamp ramp;
-    ramp.reset (sampleRate, seconds);
+    ramp.reset (rate, seconds);
     ramp.setCurrentAndTargetValue (value);
     return ramp;
 }

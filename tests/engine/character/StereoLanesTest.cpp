@@ -10,7 +10,7 @@
 // each channel must come out the same to the bit either way.
 namespace
 {
-constexpr double sampleRate = 44100.0;
+constexpr double lanesRate = 44100.0;
 
 juce::AudioBuffer<float> channelOf (const juce::AudioBuffer<float>& buffer, int channel)
 {
@@ -24,7 +24,7 @@ juce::AudioBuffer<float> channelOf (const juce::AudioBuffer<float>& buffer, int 
 template <typename Stage, typename Begin>
 void render (Stage& stage, juce::AudioBuffer<float>& buffer, Begin begin)
 {
-    auto ramp = stagetest::restingRamp (sampleRate, 0.02, 0.0f);
+    auto ramp = stagetest::restingRamp (lanesRate, 0.02, 0.0f);
     ramp.setTargetValue (1.0f);
     StageChannels channels { buffer.getWritePointer (0), buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr,
                              buffer.getNumChannels() };
@@ -61,14 +61,14 @@ void expectStereoMatchesMono (const juce::AudioBuffer<float>& input, Prepare pre
 TEST (StereoLanes, SculptChannelsMatchTheirMonoRuns)
 {
     const auto input = signals::noise (2, 3000, 2.0f, 31);
-    expectStereoMatchesMono<SculptStage> (input, [] (SculptStage& s) { s.prepare (sampleRate); s.design ((float) sampleRate); },
+    expectStereoMatchesMono<SculptStage> (input, [] (SculptStage& s) { s.prepare (lanesRate); s.design ((float) lanesRate); },
                                           [] (SculptStage& s, const StageRamp& r) { s.beginBlock (r); }, true);
 }
 
 TEST (StereoLanes, EqualisedAttitudeChannelsMatchTheirMonoRuns)
 {
     const auto input = signals::noise (2, 3000, 2.0f, 32);
-    expectStereoMatchesMono<AttitudeStage> (input, [] (AttitudeStage& s) { s.dynamicEq.prepare (sampleRate); s.dynamicEq.update (0.7f, (float) sampleRate); },
+    expectStereoMatchesMono<AttitudeStage> (input, [] (AttitudeStage& s) { s.dynamicEq.prepare (lanesRate); s.dynamicEq.update (0.7f, (float) lanesRate); },
                                             [] (AttitudeStage& s, const StageRamp& r) { s.beginBlock (r, false); }, true);
 }
 
@@ -78,7 +78,7 @@ TEST (StereoLanes, SlamOnTwoEqualChannelsMatchesItsMonoRun)
     // mono stage sees.
     auto input = signals::noise (2, 3000, 2.0f, 33);
     input.copyFrom (1, 0, input, 0, 0, 3000);
-    expectStereoMatchesMono<SlamStage> (input, [] (SlamStage& s) { s.prepare (sampleRate); },
+    expectStereoMatchesMono<SlamStage> (input, [] (SlamStage& s) { s.prepare (lanesRate); },
                                         [] (SlamStage& s, const StageRamp& r) { s.beginBlock (r); }, false);
 }
 } // namespace
@@ -90,7 +90,7 @@ TEST (StereoLanes, ColourChannelsMatchTheirMonoRuns)
     const auto input = signals::noise (2, 3000, 4.0f, 34);
     ColourStage stereoStage, leftStage, rightStage;
     for (auto* stage : { &stereoStage, &leftStage, &rightStage })
-        stage->prepare (sampleRate);
+        stage->prepare (lanesRate);
 
     auto stereo = input;
     auto left = channelOf (input, 0);
