@@ -20,6 +20,7 @@ target_compile_definitions (zelmo_vst3_tests PRIVATE
     ZELMO_VST3_BUNDLE="${zelmo_vst3_bundle}"
     ZELMO_VERSION="${PROJECT_VERSION}")
 target_compile_options (zelmo_vst3_tests PRIVATE -Wall -Wextra)
+# zelmo_flags only for the tree's sanitizer, which then checks the scanner too.
 target_link_libraries (zelmo_vst3_tests PRIVATE zelmo_flags GTest::gtest ${CMAKE_DL_LIBS})
 add_dependencies (zelmo_vst3_tests ZELMO_VST3)
 gtest_discover_tests (zelmo_vst3_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS vst3)
