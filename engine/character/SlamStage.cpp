@@ -3,6 +3,9 @@
 #include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
+#include <cstring>
+#include <immintrin.h>
+
 void SlamStage::prepare (double sampleRate)
 {
     using CharacterShapers::decibelsToGain;
@@ -26,6 +29,30 @@ void SlamStage::prepare (double sampleRate)
     slamReleaseCoeff = std::exp (-1.0f / (0.01f * sr));
     block = {};
     levelTrim = makeUpTrim = 1.0f;
+}
+
+void SlamStage::targetGainsFor (float* values, int length) noexcept
+{
+    using StereoLanes::both;
+    using StereoLanes::Lanes;
+    const auto squareRoot = [] (Lanes v) { return (Lanes) _mm_sqrt_ps ((__m128) v); };
+
+    int j = 0;
+    for (; j + 4 <= length; j += 4)
+    {
+        Lanes level;
+        std::memcpy (&level, values + j, sizeof (level));
+        level += both (1.0e-12f);
+
+        const auto root = squareRoot (level);
+        const auto reduced = both (gainAtFullScale) / (root * squareRoot (root));
+        // A NaN level fails the first comparison, as in the scalar form.
+        const auto gain = level > both (thresholdLevel) ? (level >= both (limitLevel) ? both (0.001f) : reduced) : both (1.0f);
+        std::memcpy (values + j, &gain, sizeof (gain));
+    }
+
+    for (; j < length; ++j)
+        values[j] = targetGainFor (values[j]);
 }
 
 void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
@@ -125,8 +152,7 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
             targets[j] = envelope;
         }
 
-        for (int j = 0; j < length; ++j)
-            targets[j] = targetGainFor (targets[j]);
+        targetGainsFor (targets, length);
 
         for (int j = 0; j < length; ++j)
         {

@@ -63,6 +63,11 @@ public:
         return gainAtFullScale / (root * std::sqrt (root));
     }
 
+    // targetGainFor on every value in place, four at a time: the same IEEE
+    // additions, square roots and division with the branches as selects, so
+    // each gain is targetGainFor's to the bit.
+    static void targetGainsFor (float* values, int length) noexcept;
+
 private:
     void computeLevelTerms (float slamAmount) noexcept
     {
