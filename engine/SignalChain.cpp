@@ -1,4 +1,5 @@
 #include "engine/SignalChain.h"
+#include "engine/InstructionSet.h"
 #include "engine/StereoEndStages.h"
 
 #include <cmath>
@@ -108,10 +109,10 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     const auto drive = params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f;
     if (n == 2)
     {
-        OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
-        characterStages.colour.processStereoAfter (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive,
-                                                   [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
-        pre.finish();
+        if (InstructionSet::wideInUse())
+            runPreAndColourWide (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive);
+        else
+            runPreAndColour (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive);
     }
     else
     {
@@ -146,6 +147,27 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     crossfadeWithDry (buffer, n);
 
     updateOutputMeters (buffer, n, params);
+}
+
+namespace
+{
+ZELMO_HOT_LOOP void preAndColourPass (OutputFilters& outputFilters, const juce::AudioBuffer<float>& workBuffer, ColourStage& colour,
+                                      float* left, float* right, int numSamples, float drive) noexcept
+{
+    OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
+    colour.processStereoAfter (left, right, numSamples, drive, [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
+    pre.finish();
+}
+} // namespace
+
+void SignalChain::runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept
+{
+    preAndColourPass (outputFilters, workBuffer, characterStages.colour, left, right, numSamples, drive);
+}
+
+ZELMO_WIDE_TARGET void SignalChain::runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept
+{
+    preAndColourPass (outputFilters, workBuffer, characterStages.colour, left, right, numSamples, drive);
 }
 
 void SignalChain::applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept

@@ -14,11 +14,12 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
         return;
     }
 
-    const auto stereo = channels.numChannels > 1;
-    if (drivenVariant)
-        stereo ? runDriven<StereoLanes::Stereo> (channels, numSamples, ramp) : runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
+    if (channels.numChannels > 1)
+        InstructionSet::wideInUse() ? runStereoWide (channels, numSamples, ramp) : runStereo (channels, numSamples, ramp);
+    else if (drivenVariant)
+        runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
     else
-        stereo ? runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp) : runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
+        runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
 // A moving ramp's gains for a chunk: the amounts step by step, the gains as
@@ -67,7 +68,7 @@ void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& r
 }
 
 template <typename Layout>
-void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
@@ -117,7 +118,7 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
 }
 
 template <typename Layout>
-void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
@@ -160,4 +161,20 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
     if (moving)
         g = Gains::forAmount (ramp.getCurrentValue(), false);
     gains = g;
+}
+
+void AttitudeStage::runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (drivenVariant)
+        runDriven<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp);
+}
+
+ZELMO_WIDE_TARGET void AttitudeStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (drivenVariant)
+        runDriven<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp);
 }

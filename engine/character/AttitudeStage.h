@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/DynamicEq.h"
 #include "engine/character/StageRamp.h"
@@ -62,9 +63,11 @@ private:
     static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
 
     template <typename Layout>
-    void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     template <typename Layout>
-    void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
     bool drivenVariant = true;

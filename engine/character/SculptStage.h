@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/StageFilter.h"
 #include "engine/character/StageRamp.h"
@@ -58,7 +59,9 @@ private:
     static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
 
     template <typename Layout>
-    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
     Gains gains;

@@ -67,7 +67,7 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
     }
 
     if (channels.numChannels > 1)
-        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+        InstructionSet::wideInUse() ? runStereoWide (channels, numSamples, ramp) : runStereo (channels, numSamples, ramp);
     else
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
@@ -75,7 +75,7 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
 // The per-sample work with filters, detector and gains held in locals for
 // the whole block; the arithmetic is the same step for step.
 template <typename Layout>
-void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::slamShaper;
 
@@ -181,4 +181,14 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
     slamGain = gain;
     if (moving)
         computeLevelTerms (amount);
+}
+
+void SlamStage::runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+}
+
+ZELMO_WIDE_TARGET void SlamStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
 }

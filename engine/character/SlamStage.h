@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/StageFilter.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/StageRamp.h"
@@ -76,7 +77,9 @@ private:
     }
 
     template <typename Layout>
-    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     // -36 dBFS, the level 60 dB of reduction is reached at (+44 dBFS), and
     // the gain 4:1 gives at 0 dBFS (-27 dB).
