@@ -25,7 +25,7 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
 // A moving ramp's gains for a chunk: the amounts step by step, the gains as
 // sequences (the drive's decibels follow the square of the amount), each
 // chunk's first gain computed outright.
-void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
+ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
 {
     constexpr int chunk = 64;
     float raw[chunk], amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];

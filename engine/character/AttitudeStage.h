@@ -60,7 +60,7 @@ private:
         float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
     };
 
-    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
+    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
 
     template <typename Layout>
     ZELMO_HOT_LOOP void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;

@@ -45,7 +45,7 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
 
 // A moving ramp's gains for a chunk: the blends step by step, the two gains
 // as sequences linear in decibels, each chunk's first gain computed outright.
-void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
 {
     constexpr int chunk = 64;
     float lowBlends[chunk], boostBlends[chunk], lowDrives[chunk], trims[chunk];

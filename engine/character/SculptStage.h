@@ -56,7 +56,7 @@ private:
         float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
     };
 
-    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
 
     template <typename Layout>
     ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
