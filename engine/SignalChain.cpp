@@ -270,14 +270,26 @@ void SignalChain::crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numCha
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // The weights of a chunk first, then each channel's mix over it in a
+    // loop the compiler can vectorise.
+    constexpr int chunk = 64;
+    float weights[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto w = mixRamp.getNextValue() * bypassRamp.getNextValue();
+        const auto length = juce::jmin (chunk, numSamples - start);
+        for (int j = 0; j < length; ++j)
+            weights[j] = mixRamp.getNextValue() * bypassRamp.getNextValue();
 
         // At weight 0 the output is the input itself, bit for bit, whatever
         // the wet path holds.
         for (int c = 0; c < numChannels; ++c)
-            wet[c][i] = w == 0.0f ? dry[c][i] : dry[c][i] + w * (wet[c][i] - dry[c][i]);
+        {
+            auto* w = wet[c] + start;
+            const auto* d = dry[c] + start;
+            for (int j = 0; j < length; ++j)
+                w[j] = weights[j] == 0.0f ? d[j] : d[j] + weights[j] * (w[j] - d[j]);
+        }
     }
 }
 
