@@ -47,7 +47,8 @@ public:
     WetDelay wetDelay;
 
 private:
-    // The PRE filters and the colour stage of a stereo block in one pass.
+    // The PRE filters and the colour stage of a stereo block in one pass, in
+    // the baseline build and in the wider one (InstructionSet.h).
     void runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept;
     ZELMO_WIDE_TARGET void runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept;
     void applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;

@@ -66,6 +66,7 @@ private:
     ZELMO_HOT_LOOP void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     template <typename Layout>
     ZELMO_HOT_LOOP void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    // The stereo loop in the baseline build and in the wider one (InstructionSet.h).
     void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 

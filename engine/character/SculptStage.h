@@ -60,6 +60,7 @@ private:
 
     template <typename Layout>
     ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    // The stereo loop in the baseline build and in the wider one (InstructionSet.h).
     void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
