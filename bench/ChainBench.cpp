@@ -1,3 +1,4 @@
+#include "engine/InstructionSet.h"
 #include "engine/ZelmoAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -49,8 +50,13 @@ void setBusy (ZelmoAudioProcessor& p, bool alternate)
     set (p.bypassOnValue, 0.0f);
 }
 
-void processBlockBenchmark (benchmark::State& state, double sampleRate, int blockSize, Scenario scenario)
+void processBlockBenchmark (benchmark::State& state, double sampleRate, int blockSize, Scenario scenario, bool baselineBuild)
 {
+    // The rows named baseline run the hot loops' build for any x86-64, the
+    // others the build picked at load.
+    const auto wideAtLoad = InstructionSet::wideInUse();
+    InstructionSet::useWide (! baselineBuild && wideAtLoad);
+
     auto processor = std::make_unique<ZelmoAudioProcessor>();
     processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     setBusy (*processor, false);
@@ -91,6 +97,7 @@ void processBlockBenchmark (benchmark::State& state, double sampleRate, int bloc
     }
 
     state.counters["ns_per_frame"] = benchmark::Counter ((double) blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    InstructionSet::useWide (wideAtLoad);
 }
 
 const bool registered = []
@@ -100,8 +107,15 @@ const bool registered = []
             for (int blockSize : { 32, 64, 512, 4096 })
             {
                 const auto name = juce::String ("ProcessBlock/") + nameOf (scenario) + "/" + juce::String ((int) rate) + "/" + juce::String (blockSize);
-                benchmark::RegisterBenchmark (name.toRawUTF8(), processBlockBenchmark, rate, blockSize, scenario)->MinTime (0.2);
+                benchmark::RegisterBenchmark (name.toRawUTF8(), processBlockBenchmark, rate, blockSize, scenario, false)->MinTime (0.2);
             }
+
+    for (auto scenario : { Scenario::rest, Scenario::automation })
+        for (double rate : { 48000.0, 96000.0 })
+        {
+            const auto name = juce::String ("ProcessBlock/") + nameOf (scenario) + "-baseline/" + juce::String ((int) rate) + "/512";
+            benchmark::RegisterBenchmark (name.toRawUTF8(), processBlockBenchmark, rate, 512, scenario, true)->MinTime (0.2);
+        }
     return true;
 }();
 } // namespace

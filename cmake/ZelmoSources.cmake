@@ -59,6 +59,17 @@ file (GLOB_RECURSE zelmo_headers CONFIGURE_DEPENDS
 target_sources (ZELMO PRIVATE ${zelmo_sources} ${zelmo_headers})
 target_include_directories (ZELMO PUBLIC "${CMAKE_SOURCE_DIR}")
 
+# The files whose hot loops have a wider build (engine/InstructionSet.h) let
+# that build fuse multiplies into adds. The baseline build has no fused
+# instruction to use, so its arithmetic stays as written.
+set_source_files_properties (
+    "${CMAKE_SOURCE_DIR}/engine/SignalChain.cpp"
+    "${CMAKE_SOURCE_DIR}/engine/StereoEndStages.cpp"
+    "${CMAKE_SOURCE_DIR}/engine/character/SlamStage.cpp"
+    "${CMAKE_SOURCE_DIR}/engine/character/AttitudeStage.cpp"
+    "${CMAKE_SOURCE_DIR}/engine/character/SculptStage.cpp"
+    PROPERTIES COMPILE_OPTIONS -ffp-contract=fast)
+
 # Embedded data: typefaces (fetched by scripts/fetch-fonts.sh), artwork and
 # factory presets. Resource names follow the file names (MontserratBold_ttf).
 set (zelmo_font_files

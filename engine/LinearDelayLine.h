@@ -56,7 +56,11 @@ public:
 
     // A block of one channel at the present delay, each sample pushed, then
     // the delayed value read and multiplied by gain: the same values as
-    // pushSample and popSample in turn, with the positions kept in registers.
+    // pushSample and popSample in turn. A stretch of samples is written
+    // first and read after, each part a straight run through memory that the
+    // compiler can vectorise; every read still sees what the sample-by-sample
+    // order shows it, because a stretch is never longer than the distance
+    // from its writes around the circle to the places it reads.
     void processBlock (int channel, float* samples, int numSamples, double gain) noexcept
     {
         auto* data = buffer.getWritePointer (channel);
@@ -65,13 +69,22 @@ public:
         const auto size = totalSize;
         const auto offset = delayInt;
         const auto frac = delayFrac;
+        const auto longest = juce::jmin (stretchLength, longestStretch (w, r, offset, size));
 
-        for (int i = 0; i < numSamples; ++i)
+        // The values a stretch reads, newest first.
+        float window[stretchLength + 1];
+
+        for (int start = 0; start < numSamples; start += longest)
         {
-            data[w] = samples[i];
-            w = w == 0 ? size - 1 : w - 1;
+            const auto length = juce::jmin (longest, numSamples - start);
+            writeBackwards (data, size, w, samples + start, length);
+            readBackwards (data, size, wrapped (r + offset + 1 - size, size), window, length + 1);
 
-            samples[i] = (float) ((double) readAndStep (data, size, r, offset, frac) * gain);
+            for (int j = 0; j < length; ++j)
+                samples[start + j] = (float) ((double) (window[j + 1] + frac * (window[j] - window[j + 1])) * gain);
+
+            w = wrapped (w - length, size);
+            r = wrapped (r - length, size);
         }
 
         writePos[(size_t) channel] = w;
@@ -102,6 +115,46 @@ public:
     }
 
 private:
+    static constexpr int stretchLength = 64;
+
+    // A position in -size..2 size - 1 brought onto the circle.
+    static int wrapped (int position, int size) noexcept
+    {
+        return position < 0 ? position + size : (position >= size ? position - size : position);
+    }
+
+    // The write of the stretch's sample t lands at w - t, the read of its
+    // sample j at r + offset - j and one further: a later write meets an
+    // earlier read when t - j is d or d - 1 around the circle, with
+    // d = w - r - offset. Shorter stretches than that are safe; at most
+    // size - 1, so a stretch's reads never wrap onto themselves.
+    static int longestStretch (int w, int r, int offset, int size) noexcept
+    {
+        const auto d = ((w - r - offset) % size + size) % size;
+        const auto dMinusOne = (d + size - 1) % size;
+        return juce::jmin (d == 0 ? size : d, dMinusOne == 0 ? size : dMinusOne);
+    }
+
+    // source[0..n) to w, w - 1, ... around the circle.
+    static void writeBackwards (float* data, int size, int w, const float* source, int n) noexcept
+    {
+        const auto first = juce::jmin (n, w + 1);
+        for (int j = 0; j < first; ++j)
+            data[w - j] = source[j];
+        for (int j = first; j < n; ++j)
+            data[size - 1 - (j - first)] = source[j];
+    }
+
+    // destination[m] = data at p - m around the circle, m in [0, n).
+    static void readBackwards (const float* data, int size, int p, float* destination, int n) noexcept
+    {
+        const auto first = juce::jmin (n, p + 1);
+        for (int m = 0; m < first; ++m)
+            destination[m] = data[p - m];
+        for (int m = first; m < n; ++m)
+            destination[m] = data[size - 1 - (m - first)];
+    }
+
     // Reads at the integer delay and one further around the circle, mixed by
     // the fraction, then moves the read position one place back.
     // r < size and offset <= size - 2: one wrap at most.

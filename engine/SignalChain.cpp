@@ -1,4 +1,5 @@
 #include "engine/SignalChain.h"
+#include "engine/InstructionSet.h"
 #include "engine/StereoEndStages.h"
 
 #include <cmath>
@@ -108,10 +109,10 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     const auto drive = params.driveAmount != nullptr ? params.driveAmount->load (std::memory_order_relaxed) : 90.0f;
     if (n == 2)
     {
-        OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
-        characterStages.colour.processStereoAfter (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive,
-                                                   [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
-        pre.finish();
+        if (InstructionSet::wideInUse())
+            runPreAndColourWide (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive);
+        else
+            runPreAndColour (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, drive);
     }
     else
     {
@@ -146,6 +147,27 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     crossfadeWithDry (buffer, n);
 
     updateOutputMeters (buffer, n, params);
+}
+
+namespace
+{
+ZELMO_HOT_LOOP void preAndColourPass (OutputFilters& outputFilters, const juce::AudioBuffer<float>& workBuffer, ColourStage& colour,
+                                      float* left, float* right, int numSamples, float drive) noexcept
+{
+    OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
+    colour.processStereoAfter (left, right, numSamples, drive, [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
+    pre.finish();
+}
+} // namespace
+
+void SignalChain::runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept
+{
+    preAndColourPass (outputFilters, workBuffer, characterStages.colour, left, right, numSamples, drive);
+}
+
+ZELMO_WIDE_TARGET void SignalChain::runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept
+{
+    preAndColourPass (outputFilters, workBuffer, characterStages.colour, left, right, numSamples, drive);
 }
 
 void SignalChain::applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
@@ -248,14 +270,26 @@ void SignalChain::crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numCha
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // The weights of a chunk first, then each channel's mix over it in a
+    // loop the compiler can vectorise.
+    constexpr int chunk = 64;
+    float weights[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto w = mixRamp.getNextValue() * bypassRamp.getNextValue();
+        const auto length = juce::jmin (chunk, numSamples - start);
+        for (int j = 0; j < length; ++j)
+            weights[j] = mixRamp.getNextValue() * bypassRamp.getNextValue();
 
         // At weight 0 the output is the input itself, bit for bit, whatever
         // the wet path holds.
         for (int c = 0; c < numChannels; ++c)
-            wet[c][i] = w == 0.0f ? dry[c][i] : dry[c][i] + w * (wet[c][i] - dry[c][i]);
+        {
+            auto* w = wet[c] + start;
+            const auto* d = dry[c] + start;
+            for (int j = 0; j < length; ++j)
+                w[j] = weights[j] == 0.0f ? d[j] : d[j] + weights[j] * (w[j] - d[j]);
+        }
     }
 }
 

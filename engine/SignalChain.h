@@ -5,6 +5,7 @@
 #include "engine/ChainRamp.h"
 #include "engine/CharacterStages.h"
 #include "engine/DcBlocker.h"
+#include "engine/InstructionSet.h"
 #include "engine/OutputFilters.h"
 #include "engine/OutputLimiter.h"
 #include "engine/WetDelay.h"
@@ -46,6 +47,10 @@ public:
     WetDelay wetDelay;
 
 private:
+    // The PRE filters and the colour stage of a stereo block in one pass, in
+    // the baseline build and in the wider one (InstructionSet.h).
+    void runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept;
+    ZELMO_WIDE_TARGET void runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept;
     void applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
     static void applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept;
     void applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;

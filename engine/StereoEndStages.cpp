@@ -1,4 +1,5 @@
 #include "engine/StereoEndStages.h"
+#include "engine/InstructionSet.h"
 #include "engine/character/StereoLanes.h"
 
 #include <cstdint>
@@ -33,16 +34,10 @@ Lanes magnitude (Lanes v) noexcept
     using Bits = std::int32_t __attribute__ ((vector_size (16)));
     return (Lanes) ((Bits) v & 0x7fffffff);
 }
-} // namespace
 
-namespace StereoEndStages
+ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
+                         ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
 {
-bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
-              ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
-{
-    if (dcBlocker.usesDoublePrecision())
-        return false;
-
     OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
 
     auto lowPass = lanesOf (antiAlias.filters);
@@ -127,6 +122,34 @@ bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filt
     post.finish();
     store (lowPass, antiAlias.filters);
     store (dcBlock, dcBlocker.dcBlockers);
+}
+
+void runBaseline (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
+                  ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
+{
+    run (outputFilters, filterLanes, antiAlias, dcBlocker, sculptTrimRamp, limiter, left, right, numSamples);
+}
+
+ZELMO_WIDE_TARGET void runWide (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias,
+                                DcBlocker& dcBlocker, ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right,
+                                int numSamples) noexcept
+{
+    run (outputFilters, filterLanes, antiAlias, dcBlocker, sculptTrimRamp, limiter, left, right, numSamples);
+}
+} // namespace
+
+namespace StereoEndStages
+{
+bool process (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
+              ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
+{
+    if (dcBlocker.usesDoublePrecision())
+        return false;
+
+    if (InstructionSet::wideInUse())
+        runWide (outputFilters, filterLanes, antiAlias, dcBlocker, sculptTrimRamp, limiter, left, right, numSamples);
+    else
+        runBaseline (outputFilters, filterLanes, antiAlias, dcBlocker, sculptTrimRamp, limiter, left, right, numSamples);
     return true;
 }
 } // namespace StereoEndStages

@@ -3,7 +3,9 @@
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 
 void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
@@ -14,17 +16,18 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
         return;
     }
 
-    const auto stereo = channels.numChannels > 1;
-    if (drivenVariant)
-        stereo ? runDriven<StereoLanes::Stereo> (channels, numSamples, ramp) : runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
+    if (channels.numChannels > 1)
+        InstructionSet::wideInUse() ? runStereoWide (channels, numSamples, ramp) : runStereo (channels, numSamples, ramp);
+    else if (drivenVariant)
+        runDriven<StereoLanes::Mono> (channels, numSamples, ramp);
     else
-        stereo ? runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp) : runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
+        runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
 // A moving ramp's gains for a chunk: the amounts step by step, the gains as
 // sequences (the drive's decibels follow the square of the amount), each
 // chunk's first gain computed outright.
-void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
+ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
 {
     constexpr int chunk = 64;
     float raw[chunk], amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
@@ -66,47 +69,98 @@ void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& r
         chunkGains[j] = { amounts[j], 1.0f, 1.0f, 1.0f, trims[j] };
 }
 
-template <typename Layout>
-void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+namespace
+{
+// The driven saturator on one channel's run of samples, each with its own
+// gains. No sample depends on another, so four go through the lanes at
+// once, each lane with the scalar code's operations in its order; the
+// branch for (almost) no amount becomes a select of the two results.
+ZELMO_HOT_LOOP void drivenRun (float* samples, int length, const float* amounts, const float* trims, const float* drives,
+                               const float* pulls) noexcept
 {
     using CharacterShapers::padeTanh;
+    using StereoLanes::both;
+    using StereoLanes::Lanes;
+
+    const auto load = [] (const float* p)
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    };
+
+    int j = 0;
+    for (; j + 4 <= length; j += 4)
+    {
+        const auto x = load (samples + j);
+        const auto drive = load (drives + j);
+        const auto pull = load (pulls + j);
+        const auto trim = load (trims + j);
+        const auto u = StereoLanes::limit (both (-2.6f), both (2.6f), x * drive);
+        const auto w = StereoLanes::limit (both (-2.6f), both (2.6f), padeTanh (u) * pull * drive);
+        const auto y = load (amounts + j) <= both (0.00001f) ? x * trim : padeTanh (w) * pull * trim;
+        std::memcpy (samples + j, &y, sizeof (y));
+    }
+
+    for (; j < length; ++j)
+    {
+        const auto x = samples[j];
+        // At (almost) no amount only the output trim applies.
+        if (amounts[j] <= 0.00001f)
+        {
+            samples[j] = x * trims[j];
+            continue;
+        }
+
+        const auto u = juce::jlimit (-2.6f, 2.6f, x * drives[j]);
+        const auto w = juce::jlimit (-2.6f, 2.6f, padeTanh (u) * pulls[j] * drives[j]);
+        samples[j] = padeTanh (w) * pulls[j] * trims[j];
+    }
+}
+} // namespace
+
+template <typename Layout>
+ZELMO_HOT_LOOP void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
     float* const io[2] = { channels.left, channels.right };
+    constexpr int numChannels = std::is_same_v<Layout, StereoLanes::Stereo> ? 2 : 1;
     const auto moving = block.moving;
     auto g = gains;
 
     // While the ramp moves, each chunk's gains are computed in a pass of
     // their own, so the library calls behind them run back to back instead
     // of between the samples' arithmetic; at rest they are the block's
-    // constants.
+    // constants. Each channel then runs through the chunk on its own.
     constexpr int chunk = 64;
     Gains chunkGains[chunk];
+    float amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
     if (! moving)
-        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
+        for (int j = 0; j < chunk; ++j)
+        {
+            amounts[j] = g.amount;
+            trims[j] = g.trim7;
+            drives[j] = g.drive;
+            pulls[j] = g.pull;
+        }
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-            fillMovingGains (chunkGains, length, ramp, true);
-
-        for (int j = 0; j < length; ++j)
         {
-            const auto& k = chunkGains[j];
-            const auto i = start + j;
-            const auto x = Layout::read (io, i);
-
-            // At (almost) no amount only the output trim applies.
-            if (k.amount <= 0.00001f)
+            fillMovingGains (chunkGains, length, ramp, true);
+            for (int j = 0; j < length; ++j)
             {
-                Layout::write (io, i, x * k.trim7);
-                continue;
+                amounts[j] = chunkGains[j].amount;
+                trims[j] = chunkGains[j].trim7;
+                drives[j] = chunkGains[j].drive;
+                pulls[j] = chunkGains[j].pull;
             }
-
-            const auto u = Layout::limit (-2.6f, 2.6f, x * k.drive);
-            const auto w = Layout::limit (-2.6f, 2.6f, padeTanh (u) * k.pull * k.drive);
-            Layout::write (io, i, padeTanh (w) * k.pull * k.trim7);
         }
+
+        for (int c = 0; c < numChannels; ++c)
+            drivenRun (io[c] + start, length, amounts, trims, drives, pulls);
     }
 
     if (! moving)
@@ -117,7 +171,7 @@ void AttitudeStage::runDriven (StageChannels channels, int numSamples, StageRamp
 }
 
 template <typename Layout>
-void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
@@ -160,4 +214,20 @@ void AttitudeStage::runEqualised (StageChannels channels, int numSamples, StageR
     if (moving)
         g = Gains::forAmount (ramp.getCurrentValue(), false);
     gains = g;
+}
+
+void AttitudeStage::runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (drivenVariant)
+        runDriven<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp);
+}
+
+ZELMO_WIDE_TARGET void AttitudeStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    if (drivenVariant)
+        runDriven<StereoLanes::Stereo> (channels, numSamples, ramp);
+    else
+        runEqualised<StereoLanes::Stereo> (channels, numSamples, ramp);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/DynamicEq.h"
 #include "engine/character/StageRamp.h"
@@ -59,12 +60,15 @@ private:
         float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
     };
 
-    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
+    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
 
     template <typename Layout>
-    void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
     template <typename Layout>
-    void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runEqualised (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    // The stereo loop in the baseline build and in the wider one (InstructionSet.h).
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
     bool drivenVariant = true;

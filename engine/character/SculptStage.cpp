@@ -38,14 +38,14 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
     }
 
     if (channels.numChannels > 1)
-        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+        InstructionSet::wideInUse() ? runStereoWide (channels, numSamples, ramp) : runStereo (channels, numSamples, ramp);
     else
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
 // A moving ramp's gains for a chunk: the blends step by step, the two gains
 // as sequences linear in decibels, each chunk's first gain computed outright.
-void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
 {
     constexpr int chunk = 64;
     float lowBlends[chunk], boostBlends[chunk], lowDrives[chunk], trims[chunk];
@@ -83,7 +83,7 @@ void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ram
 }
 
 template <typename Layout>
-void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::padeTanh;
     float* const io[2] = { channels.left, channels.right };
@@ -136,4 +136,14 @@ void SculptStage::runBlock (StageChannels channels, int numSamples, StageRamp& r
     if (moving)
         g = Gains::forAmount (ramp.getCurrentValue());
     gains = g;
+}
+
+void SculptStage::runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+}
+
+ZELMO_WIDE_TARGET void SculptStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
 }

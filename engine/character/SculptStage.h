@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/StageFilter.h"
 #include "engine/character/StageRamp.h"
@@ -55,10 +56,13 @@ private:
         float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
     };
 
-    static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
 
     template <typename Layout>
-    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    // The stereo loop in the baseline build and in the wider one (InstructionSet.h).
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     StageBlockState block;
     Gains gains;

@@ -3,6 +3,9 @@
 #include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
+#include <cstring>
+#include <immintrin.h>
+
 void SlamStage::prepare (double sampleRate)
 {
     using CharacterShapers::decibelsToGain;
@@ -28,6 +31,30 @@ void SlamStage::prepare (double sampleRate)
     levelTrim = makeUpTrim = 1.0f;
 }
 
+void SlamStage::targetGainsFor (float* values, int length) noexcept
+{
+    using StereoLanes::both;
+    using StereoLanes::Lanes;
+    const auto squareRoot = [] (Lanes v) { return (Lanes) _mm_sqrt_ps ((__m128) v); };
+
+    int j = 0;
+    for (; j + 4 <= length; j += 4)
+    {
+        Lanes level;
+        std::memcpy (&level, values + j, sizeof (level));
+        level += both (1.0e-12f);
+
+        const auto root = squareRoot (level);
+        const auto reduced = both (gainAtFullScale) / (root * squareRoot (root));
+        // A NaN level fails the first comparison, as in the scalar form.
+        const auto gain = level > both (thresholdLevel) ? (level >= both (limitLevel) ? both (0.001f) : reduced) : both (1.0f);
+        std::memcpy (values + j, &gain, sizeof (gain));
+    }
+
+    for (; j < length; ++j)
+        values[j] = targetGainFor (values[j]);
+}
+
 void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     if (! block.active)
@@ -40,7 +67,7 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
     }
 
     if (channels.numChannels > 1)
-        runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+        InstructionSet::wideInUse() ? runStereoWide (channels, numSamples, ramp) : runStereo (channels, numSamples, ramp);
     else
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
@@ -48,7 +75,7 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
 // The per-sample work with filters, detector and gains held in locals for
 // the whole block; the arithmetic is the same step for step.
 template <typename Layout>
-void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
     using CharacterShapers::slamShaper;
 
@@ -125,8 +152,7 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
             targets[j] = envelope;
         }
 
-        for (int j = 0; j < length; ++j)
-            targets[j] = targetGainFor (targets[j]);
+        targetGainsFor (targets, length);
 
         for (int j = 0; j < length; ++j)
         {
@@ -155,4 +181,14 @@ void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ram
     slamGain = gain;
     if (moving)
         computeLevelTerms (amount);
+}
+
+void SlamStage::runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+}
+
+ZELMO_WIDE_TARGET void SlamStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
+{
+    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
 }

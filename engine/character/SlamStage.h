@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
 #include "engine/character/StageFilter.h"
 #include "engine/character/CharacterShapers.h"
 #include "engine/character/StageRamp.h"
@@ -63,6 +64,11 @@ public:
         return gainAtFullScale / (root * std::sqrt (root));
     }
 
+    // targetGainFor on every value in place, four at a time: the same IEEE
+    // additions, square roots and division with the branches as selects, so
+    // each gain is targetGainFor's to the bit.
+    static void targetGainsFor (float* values, int length) noexcept;
+
 private:
     void computeLevelTerms (float slamAmount) noexcept
     {
@@ -71,7 +77,10 @@ private:
     }
 
     template <typename Layout>
-    void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    // The stereo loop in the baseline build and in the wider one (InstructionSet.h).
+    void runStereo (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
+    ZELMO_WIDE_TARGET void runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;
 
     // -36 dBFS, the level 60 dB of reduction is reached at (+44 dBFS), and
     // the gain 4:1 gives at 0 dBFS (-27 dB).

@@ -1,3 +1,4 @@
+#include "engine/ChainRamp.h"
 #include "tests/support/AudioRender.h"
 #include "tests/support/Signals.h"
 
@@ -102,6 +103,21 @@ TEST (BlockProcessing, BypassAndMixCrossfadeLinearlyOverTheirRamps)
         // Afterwards the output is the input itself.
         for (int i = switchAt + c.steps; i < 6000; ++i)
             ASSERT_EQ (faded.getSample (0, i), input.getSample (0, i)) << i;
+
+        // Every sample is the mix of the dry and the (unchanged) wet signal
+        // by the product of the two ramps, stepped sample by sample.
+        ChainRamp<float> mixRamp, bypassRamp;
+        chainramp::prepare (mixRamp, c.rate, 0.02f, 1.0f);
+        chainramp::prepare (bypassRamp, c.rate, 0.03, 1.0f);
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            if (i == switchAt)
+                chainramp::setTarget (c.change[0].first == "mix" ? mixRamp : bypassRamp, 0.0f);
+            const auto w = mixRamp.getNextValue() * bypassRamp.getNextValue();
+            const auto dry = input.getSample (0, i);
+            const auto expected = w == 0.0f ? dry : dry + w * (wet.getSample (0, i) - dry);
+            ASSERT_EQ (faded.getSample (0, i), expected) << i;
+        }
     }
 }
 

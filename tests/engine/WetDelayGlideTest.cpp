@@ -19,9 +19,13 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
         float ms, polarity;
     };
     // Blocks shorter and longer than a chunk and not a multiple of it; a
-    // glide started, redirected mid-way, settled, and a flip on its own.
+    // glide started, redirected mid-way, settled, and a flip on its own;
+    // blocks at rest on short, middle and the longest delays, each several
+    // times around the circle.
     const Move moves[] = { { 300, 0.0f, 0.0f }, { 1, 2.5f, 0.0f }, { 63, 2.5f, 0.0f }, { 200, 6.0f, 1.0f }, { 777, 0.37f, 1.0f },
-                           { 2000, 0.37f, 1.0f }, { 129, 0.37f, 0.0f }, { 3000, 4.2f, 0.0f } };
+                           { 2000, 0.37f, 1.0f }, { 129, 0.37f, 0.0f }, { 3000, 4.2f, 0.0f }, { 1500, 4.2f, 0.0f },
+                           { 1100, 6.0f, 0.0f }, { 900, 6.0f, 0.0f }, { 1200, 0.01f, 0.0f }, { 700, 0.01f, 0.0f },
+                           { 2500, 0.0f, 0.0f }, { 650, 0.0f, 0.0f } };
 
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         for (const auto numChannels : { 1, 2 })

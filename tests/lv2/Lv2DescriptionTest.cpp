@@ -3,6 +3,7 @@
 // on/off parameters, each of which, sent back by patch:Set, must select the
 // choice it names.
 
+#include "engine/InstructionSet.h"
 #include "tests/lv2/Lv2Host.h"
 #include "tests/support/AudioRender.h"
 #include "tests/support/Signals.h"
@@ -126,6 +127,15 @@ TEST (Lv2Description, EachLabelledValueSelectsTheChoiceItNames)
 
     World w;
     ASSERT_NE (w.plugin, nullptr);
+
+    // The plug-in runs the build of the hot loops that it picks at load; the
+    // render in process runs the same one, so the two agree far below the
+    // chain's own rounding sensitivity.
+    struct LoadTimeBuild
+    {
+        LoadTimeBuild() { InstructionSet::useWide (InstructionSet::wideAvailable()); }
+        ~LoadTimeBuild() { InstructionSet::useWide (false); }
+    } loadTimeBuild;
 
     for (const auto* id : { "clipMode", "filterPosition", "wetPolarity", "bypassOn" })
     {

@@ -1,3 +1,4 @@
+#include "engine/InstructionSet.h"
 #include "tests/realtime/RealtimeGuard.h"
 #include "tests/support/AudioRender.h"
 #include "tests/support/Signals.h"
@@ -76,14 +77,21 @@ TEST (Realtime, BlockProcessingNeitherAllocatesNorLocks)
 
     juce::Random random (7);
 
-    for (const auto& c : configs)
+    // Both builds of the hot loops, where the processor has the wider one.
+    for (const auto wide : { false, true })
     {
-        SCOPED_TRACE (juce::String (c.sampleRate) + " Hz, block " + juce::String (c.blockSize) + ", channels " + juce::String (c.numChannels));
-        auto processor = render::makePrepared (c.sampleRate, c.blockSize, c.numChannels);
-        const auto numBlocks = juce::jlimit (50, 400, 200000 / c.blockSize);
-        const auto report = runBlocks (*processor, c.numChannels, c.blockSize, numBlocks, random);
-        EXPECT_EQ (report.calls, 0) << "first call: " << report.firstCall;
+        InstructionSet::useWide (wide);
+        for (const auto& c : configs)
+        {
+            SCOPED_TRACE (juce::String (c.sampleRate) + " Hz, block " + juce::String (c.blockSize) + ", channels " + juce::String (c.numChannels)
+                          + (InstructionSet::wideInUse() ? ", wide" : ""));
+            auto processor = render::makePrepared (c.sampleRate, c.blockSize, c.numChannels);
+            const auto numBlocks = juce::jlimit (50, 400, 200000 / c.blockSize);
+            const auto report = runBlocks (*processor, c.numChannels, c.blockSize, numBlocks, random);
+            EXPECT_EQ (report.calls, 0) << "first call: " << report.firstCall;
+        }
     }
+    InstructionSet::useWide (false);
 }
 
 TEST (Realtime, BlocksLongerThanThePreparedSizeAreSplitWithoutAllocating)

@@ -1,5 +1,6 @@
 #include "tests/support/TestRunner.h"
 #include "tests/support/TestEnvironment.h"
+#include "engine/InstructionSet.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,6 +35,10 @@ int runAllTests (int& argc, char** argv, const std::function<bool()>& beforeJuce
 
     AssertionFailingLogger logger;
     juce::Logger::setCurrentLogger (&logger);
+
+    // The tests hold the chain's baseline build to its exact arithmetic; the
+    // wider build's own tests select it and compare the two.
+    InstructionSet::useWide (false);
 
     int result = 0;
     {

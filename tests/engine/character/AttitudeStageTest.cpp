@@ -279,4 +279,50 @@ TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasWithinFloatRou
         EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
     }
 }
+
+// At rest the driven variant's gains are the amount's own, so every sample
+// must be the formulas' to the bit, on runs of every length, with and
+// without the trim-only branch.
+TEST (AttitudeStage, DrivenVariantAtRestIsTheFormulasBitForBit)
+{
+    using CharacterShapers::decibelsToGain;
+    using CharacterShapers::padeTanh;
+
+    for (const auto numChannels : { 1, 2 })
+        for (const auto amount : { 0.000005f, 0.3f, 0.77f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (numChannels) + " / " + juce::String (amount));
+            AttitudeStage stage;
+            stage.dynamicEq.prepare (sampleRate);
+            auto ramp = stagetest::restingRamp (sampleRate, attitudeTime, amount);
+
+            const auto input = signals::noise (numChannels, 1000, 3.0f, 5);
+            auto actual = input;
+            int start = 0;
+            for (const auto length : { 1, 7, 64, 133, 795 })
+            {
+                stage.beginBlock (ramp, true);
+                StageChannels channels { actual.getWritePointer (0), numChannels > 1 ? actual.getWritePointer (1) : nullptr, numChannels };
+                stage.processBlock (channels.from (start), length, ramp);
+                start += length;
+            }
+
+            const auto trim7 = decibelsToGain (-7.0f * amount);
+            const auto drive = decibelsToGain (30.0f * amount * amount);
+            const auto pull = decibelsToGain (-6.0f * amount);
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < 1000; ++i)
+                {
+                    const auto x = input.getSample (ch, i);
+                    auto expected = x * trim7;
+                    if (amount > 0.00001f)
+                    {
+                        const auto u = juce::jlimit (-2.6f, 2.6f, x * drive);
+                        const auto w = juce::jlimit (-2.6f, 2.6f, padeTanh (u) * pull * drive);
+                        expected = padeTanh (w) * pull * trim7;
+                    }
+                    ASSERT_EQ (actual.getSample (ch, i), expected) << ch << " " << i;
+                }
+        }
+}
 } // namespace

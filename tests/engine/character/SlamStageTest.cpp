@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 namespace
 {
 using stagetest::db;
@@ -279,6 +283,30 @@ TEST (SlamGainComputer, AgreesWithTheDecibelFormWithinFloatRounding)
     EXPECT_EQ (SlamStage::targetGainFor (0.0f), 1.0f);
     EXPECT_EQ (SlamStage::targetGainFor (std::numeric_limits<float>::quiet_NaN()), 1.0f);
     EXPECT_EQ (SlamStage::targetGainFor (1.0e6f), 0.001f);
+}
+
+TEST (SlamGainComputer, BlockFormGivesTheSameBitsAsTheSampleForm)
+{
+    // Every level from silence past the limit, with the edges, NaN,
+    // infinity and negative values, in a length that leaves a remainder.
+    std::vector<float> levels;
+    for (double db = -160.0; db <= 80.0; db += 0.003)
+        levels.push_back ((float) std::pow (10.0, db / 20.0));
+    for (const auto edge : { 0.015848932f, 158.48932f, 0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min() })
+        for (const auto v : { std::nextafter (edge, -1.0f), edge, std::nextafter (edge, 1.0e9f) })
+            levels.push_back (v);
+    levels.push_back (1.0f);
+    ASSERT_NE (levels.size() % 4, 0u);
+
+    auto gains = levels;
+    SlamStage::targetGainsFor (gains.data(), (int) gains.size());
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const auto expected = SlamStage::targetGainFor (levels[i]);
+        ASSERT_EQ (std::memcmp (&gains[i], &expected, sizeof (float)), 0) << levels[i];
+    }
 }
 } // namespace
 
