@@ -5,19 +5,20 @@
 
 namespace
 {
-double bandGainDb (StageFilter& band, double frequency, double sampleRate)
+using stagetest::sampleRate;
+
+double bandGainDb (StageFilter& band, double frequency, double rate)
 {
     band.reset();
-    const auto n = (int) sampleRate * 2;
-    auto x = signals::sine (1, n, sampleRate, frequency, 0.1f);
+    const auto n = (int) rate * 2;
+    auto x = signals::sine (1, n, rate, frequency, 0.1f);
     for (int i = 0; i < n; ++i)
         x.setSample (0, i, band.processSample (0, x.getSample (0, i)));
-    return stagetest::toDb (signals::goertzelMagnitude (x, 0, sampleRate, frequency, n / 2, n / 2) / 0.1);
+    return stagetest::toDb (signals::goertzelMagnitude (x, 0, rate, frequency, n / 2, n / 2) / 0.1);
 }
 
 TEST (DynamicEq, BandsFollowTheControl)
 {
-    const double sampleRate = 48000.0;
     for (const auto control : { 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, -0.5f })
     {
         SCOPED_TRACE (control);
