@@ -25,12 +25,6 @@ float lpfFromRamp (float v, float fcap) noexcept
     return juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f));
 }
 
-template <typename Ramp>
-void fillFromRamp (float* lane, Ramp& ramp, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        lane[i] = (float) ramp.getNextValue();
-}
 } // namespace
 
 float OutputFilters::hpfCutoffFrom (float value, float fcap) noexcept
@@ -139,16 +133,24 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     }
 
     numRetunes = 0;
-    fillFromRamp (hEnable, hpfEnableRamp, numSamples);
-    fillFromRamp (lEnable, lpfEnableRamp, numSamples);
-    fillFromRamp (position, filterPositionRamp, numSamples);
+    hpfEnableRamp.fill (hEnable, numSamples);
+    lpfEnableRamp.fill (lEnable, numSamples);
+    filterPositionRamp.fill (position, numSamples);
+
+    // A moving cut-off's ramp values go into the lanes first and are turned
+    // into cut-offs where they lie.
+    if (moving)
+    {
+        hpfCutoffRamp.fill (hLane, numSamples);
+        lpfCutoffRamp.fill (lLane, numSamples);
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
         if (moving)
         {
-            h = hpfFromRamp (hpfCutoffRamp.getNextValue(), fcap);
-            l = lpfFromRamp (lpfCutoffRamp.getNextValue(), fcap);
+            h = hpfFromRamp (hLane[i], fcap);
+            l = lpfFromRamp (lLane[i], fcap);
         }
 
         const bool candidate = moving ? (cutoffUpdateCounter == 0 || i == numSamples - 1) : i == 0;
