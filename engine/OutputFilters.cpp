@@ -137,41 +137,52 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     lpfEnableRamp.fill (lEnable, numSamples);
     filterPositionRamp.fill (position, numSamples);
 
-    // A moving cut-off's ramp values go into the lanes first and are turned
-    // into cut-offs where they lie.
+    // The cut-off lanes first, in loops without the retune logic: a moving
+    // cut-off's ramp values are turned into cut-offs where they lie.
     if (moving)
     {
         hpfCutoffRamp.fill (hLane, numSamples);
         lpfCutoffRamp.fill (lLane, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            hLane[i] = hpfFromRamp (hLane[i], fcap);
+            lLane[i] = lpfFromRamp (lLane[i], fcap);
+        }
     }
-
-    for (int i = 0; i < numSamples; ++i)
+    else
     {
-        if (moving)
-        {
-            h = hpfFromRamp (hLane[i], fcap);
-            l = lpfFromRamp (lLane[i], fcap);
-        }
-
-        const bool candidate = moving ? (cutoffUpdateCounter == 0 || i == numSamples - 1) : i == 0;
-        const bool retune = candidate && (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f);
-
-        if (retune)
-        {
-            lastHpfCutoff = h;
-            lastLpfCutoff = l;
-            addRetune (h, l);
-        }
-
-        hLane[i] = h;
-        lLane[i] = l;
-        flag[i] = retune ? 1.0f : 0.0f;
-
-        if (moving)
-            cutoffUpdateCounter = cutoffUpdateCounter >= retuneInterval - 1 ? 0 : cutoffUpdateCounter + 1;
-        else
-            cutoffUpdateCounter = 0;
+        juce::FloatVectorOperations::fill (hLane, h, numSamples);
+        juce::FloatVectorOperations::fill (lLane, l, numSamples);
     }
+    juce::FloatVectorOperations::clear (flag, numSamples);
+
+    // Only every retuneInterval-th sample of a glide and its block's last
+    // sample may retune (only the first when nothing glides), in order.
+    const auto retuneIfChanged = [&] (int i)
+    {
+        if (std::abs (hLane[i] - lastHpfCutoff) > 0.0001f || std::abs (lLane[i] - lastLpfCutoff) > 0.0001f)
+        {
+            lastHpfCutoff = hLane[i];
+            lastLpfCutoff = lLane[i];
+            addRetune (hLane[i], lLane[i]);
+            flag[i] = 1.0f;
+        }
+    };
+
+    if (! moving)
+    {
+        if (numSamples > 0)
+            retuneIfChanged (0);
+        cutoffUpdateCounter = 0;
+        return;
+    }
+
+    const auto firstCandidate = cutoffUpdateCounter == 0 ? 0 : retuneInterval - cutoffUpdateCounter;
+    for (int i = firstCandidate; i < numSamples; i += retuneInterval)
+        retuneIfChanged (i);
+    if (numSamples > 0 && (numSamples - 1 - firstCandidate) % retuneInterval != 0)
+        retuneIfChanged (numSamples - 1);
+    cutoffUpdateCounter = (cutoffUpdateCounter + numSamples) % retuneInterval;
 }
 
 OutputFilters::Retune OutputFilters::retuneFor (float highPassCutoff, float lowPassCutoff) const noexcept
