@@ -95,12 +95,52 @@ public:
     // and fraction (as setDelay splits it) and a gain per sample; the caller
     // computes them once for every channel. Afterwards the delay is the one
     // last given (setDelay with it).
+    // A stretch of at most 64 samples is written first and read after, as in
+    // processBlock, when the longest delay of the stretch leaves its later
+    // writes short of its reads (a channel's write and read positions always
+    // move together, so a write meets a read only when a delay is within the
+    // stretch's length of the circle's size): the values it reads, from the
+    // newest place the stretch reads back, then lie in one straight run.
     void processBlockVarying (int channel, float* samples, int numSamples, const int* offsets, const float* fractions, const double* gains) noexcept
     {
         auto* data = buffer.getWritePointer (channel);
         auto w = writePos[(size_t) channel];
         auto r = readPos[(size_t) channel];
         const auto size = totalSize;
+
+        int lowest = 0, highest = 0;
+        if (numSamples > 0)
+        {
+            lowest = highest = offsets[0];
+            for (int i = 1; i < numSamples; ++i)
+            {
+                lowest = juce::jmin (lowest, offsets[i]);
+                highest = juce::jmax (highest, offsets[i]);
+            }
+        }
+
+        const auto span = highest - lowest;
+        const auto windowLength = span + numSamples + 1;
+        jassert (w == r);
+        if (numSamples <= stretchLength && span <= stretchLength && numSamples <= size - 1 - highest && windowLength <= size)
+        {
+            float window[2 * stretchLength + 1];
+            writeBackwards (data, size, w, samples, numSamples);
+            readBackwards (data, size, wrapped (r + highest + 1 - size, size), window, windowLength);
+
+            // Sample i reads its place and the one after at window[m], window[m - 1].
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto m = highest + 1 + i - offsets[i];
+                const auto value1 = window[m];
+                const auto value2 = window[m - 1];
+                samples[i] = (float) ((double) (value1 + fractions[i] * (value2 - value1)) * gains[i]);
+            }
+
+            writePos[(size_t) channel] = wrapped (w - numSamples, size);
+            readPos[(size_t) channel] = wrapped (r - numSamples, size);
+            return;
+        }
 
         for (int i = 0; i < numSamples; ++i)
         {

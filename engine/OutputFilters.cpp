@@ -25,12 +25,6 @@ float lpfFromRamp (float v, float fcap) noexcept
     return juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f));
 }
 
-template <typename Ramp>
-void fillFromRamp (float* lane, Ramp& ramp, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        lane[i] = (float) ramp.getNextValue();
-}
 } // namespace
 
 float OutputFilters::hpfCutoffFrom (float value, float fcap) noexcept
@@ -139,37 +133,56 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     }
 
     numRetunes = 0;
-    fillFromRamp (hEnable, hpfEnableRamp, numSamples);
-    fillFromRamp (lEnable, lpfEnableRamp, numSamples);
-    fillFromRamp (position, filterPositionRamp, numSamples);
+    hpfEnableRamp.fill (hEnable, numSamples);
+    lpfEnableRamp.fill (lEnable, numSamples);
+    filterPositionRamp.fill (position, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The cut-off lanes first, in loops without the retune logic: a moving
+    // cut-off's ramp values are turned into cut-offs where they lie.
+    if (moving)
     {
-        if (moving)
+        hpfCutoffRamp.fill (hLane, numSamples);
+        lpfCutoffRamp.fill (lLane, numSamples);
+        for (int i = 0; i < numSamples; ++i)
         {
-            h = hpfFromRamp (hpfCutoffRamp.getNextValue(), fcap);
-            l = lpfFromRamp (lpfCutoffRamp.getNextValue(), fcap);
+            hLane[i] = hpfFromRamp (hLane[i], fcap);
+            lLane[i] = lpfFromRamp (lLane[i], fcap);
         }
-
-        const bool candidate = moving ? (cutoffUpdateCounter == 0 || i == numSamples - 1) : i == 0;
-        const bool retune = candidate && (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f);
-
-        if (retune)
-        {
-            lastHpfCutoff = h;
-            lastLpfCutoff = l;
-            addRetune (h, l);
-        }
-
-        hLane[i] = h;
-        lLane[i] = l;
-        flag[i] = retune ? 1.0f : 0.0f;
-
-        if (moving)
-            cutoffUpdateCounter = cutoffUpdateCounter >= retuneInterval - 1 ? 0 : cutoffUpdateCounter + 1;
-        else
-            cutoffUpdateCounter = 0;
     }
+    else
+    {
+        juce::FloatVectorOperations::fill (hLane, h, numSamples);
+        juce::FloatVectorOperations::fill (lLane, l, numSamples);
+    }
+    juce::FloatVectorOperations::clear (flag, numSamples);
+
+    // Only every retuneInterval-th sample of a glide and its block's last
+    // sample may retune (only the first when nothing glides), in order.
+    const auto retuneIfChanged = [&] (int i)
+    {
+        if (std::abs (hLane[i] - lastHpfCutoff) > 0.0001f || std::abs (lLane[i] - lastLpfCutoff) > 0.0001f)
+        {
+            lastHpfCutoff = hLane[i];
+            lastLpfCutoff = lLane[i];
+            addRetune (hLane[i], lLane[i]);
+            flag[i] = 1.0f;
+        }
+    };
+
+    if (! moving)
+    {
+        if (numSamples > 0)
+            retuneIfChanged (0);
+        cutoffUpdateCounter = 0;
+        return;
+    }
+
+    const auto firstCandidate = cutoffUpdateCounter == 0 ? 0 : retuneInterval - cutoffUpdateCounter;
+    for (int i = firstCandidate; i < numSamples; i += retuneInterval)
+        retuneIfChanged (i);
+    if (numSamples > 0 && (numSamples - 1 - firstCandidate) % retuneInterval != 0)
+        retuneIfChanged (numSamples - 1);
+    cutoffUpdateCounter = (cutoffUpdateCounter + numSamples) % retuneInterval;
 }
 
 OutputFilters::Retune OutputFilters::retuneFor (float highPassCutoff, float lowPassCutoff) const noexcept

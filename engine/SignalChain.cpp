@@ -208,11 +208,15 @@ void SignalChain::applySculptTrim (juce::AudioBuffer<float>& buffer, int numChan
     }
 
     float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    for (int i = 0; i < numSamples; ++i)
+    constexpr int chunk = 64;
+    float gains[chunk];
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto gain = sculptTrimRamp.getNextValue();
+        const auto length = juce::jmin (chunk, numSamples - start);
+        sculptTrimRamp.fill (gains, length);
         for (int c = 0; c < numChannels; ++c)
-            channels[c][i] *= gain;
+            for (int j = 0; j < length; ++j)
+                channels[c][start + j] *= gains[j];
     }
 }
 
@@ -278,8 +282,11 @@ void SignalChain::crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numCha
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
+        float bypassWeights[chunk];
+        mixRamp.fill (weights, length);
+        bypassRamp.fill (bypassWeights, length);
         for (int j = 0; j < length; ++j)
-            weights[j] = mixRamp.getNextValue() * bypassRamp.getNextValue();
+            weights[j] *= bypassWeights[j];
 
         // At weight 0 the output is the input itself, bit for bit, whatever
         // the wet path holds.

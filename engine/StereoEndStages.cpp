@@ -79,15 +79,13 @@ ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<f
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (trimMoves)
-            for (int j = 0; j < length; ++j)
-                trims[j] = sculptTrimRamp.getNextValue();
+            sculptTrimRamp.fill (trims, length);
 
         if (limiterMoves)
-            for (int j = 0; j < length; ++j)
-            {
-                ons[j] = onRamp.getNextValue();
-                releases[j] = releaseRamp.getNextValue();
-            }
+        {
+            onRamp.fill (ons, length);
+            releaseRamp.fill (releases, length);
+        }
 
         for (int j = 0; j < length; ++j)
         {

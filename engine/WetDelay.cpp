@@ -46,7 +46,7 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
     // the resting read.
     constexpr int chunk = 64;
     int offsets[chunk];
-    float fractions[chunk];
+    float delays[chunk], fractions[chunk];
     double gains[chunk];
     auto lastDelay = 0.0f;
 
@@ -54,14 +54,16 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
     {
         const auto length = juce::jmin (chunk, numSamples - start);
 
+        delayTimeRamp.fill (delays, length);
+        polarityRamp.fill (gains, length);
+
         for (int j = 0; j < length; ++j)
         {
-            const auto d = juce::jlimit (0.0f, maxDelay, (float) delayTimeRamp.getNextValue());
+            const auto d = juce::jlimit (0.0f, maxDelay, delays[j]);
             offsets[j] = LinearDelayLine::wholeSamplesOf (d);
             fractions[j] = d - (float) offsets[j];
-            gains[j] = polarityRamp.getNextValue();
-            lastDelay = d;
         }
+        lastDelay = juce::jlimit (0.0f, maxDelay, delays[length - 1]);
 
         for (int c = 0; c < numChannels; ++c)
             wetDelay.processBlockVarying (c, channels[c] + start, length, offsets, fractions, gains);

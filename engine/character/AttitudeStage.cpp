@@ -32,11 +32,9 @@ ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (Gains* chunkGains, int lengt
     constexpr int chunk = 64;
     float raw[chunk], amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
 
+    ramp.fill (raw, length);
     for (int j = 0; j < length; ++j)
-    {
-        raw[j] = ramp.getNextValue();
         amounts[j] = juce::jlimit (0.0f, 1.0f, raw[j]);
-    }
 
     // The limit keeps a moving ramp's amounts on their line only while both
     // ends are inside it.

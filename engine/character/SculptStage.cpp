@@ -49,11 +49,12 @@ ZELMO_HOT_LOOP void SculptStage::fillMovingGains (Gains* chunkGains, int length,
 {
     constexpr int chunk = 64;
     float lowBlends[chunk], boostBlends[chunk], lowDrives[chunk], trims[chunk];
-    float rawLow[2], rawBoost[2];
+    float rawLow[2], rawBoost[2], amounts[chunk];
 
+    ramp.fill (amounts, length);
     for (int j = 0; j < length; ++j)
     {
-        const auto s = ramp.getNextValue();
+        const auto s = amounts[j];
         const auto low = 1.05f * s;
         lowBlends[j] = juce::jlimit (0.0f, 1.0f, low);
         boostBlends[j] = juce::jlimit (0.0f, 1.0f, s);

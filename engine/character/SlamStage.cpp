@@ -124,9 +124,9 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
 
         if (moving)
         {
+            ramp.fill (amounts, length);
             for (int j = 0; j < length; ++j)
             {
-                amounts[j] = ramp.getNextValue();
                 trims[j] = -5.0f * amounts[j];
                 makeUps[j] = -1.5f * amounts[j];
             }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/ChainRamp.h"
 
 // The linear ramp that carries a character amount (0..1) to its stage.
-using StageRamp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+using StageRamp = ChainRamp<float>;
 
 // What a stage decides once per block, before its sample loop.
 struct StageBlockState

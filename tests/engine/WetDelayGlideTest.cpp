@@ -17,15 +17,17 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
     {
         int length;
         float ms, polarity;
+        bool firstChannelOnly = false;
     };
     // Blocks shorter and longer than a chunk and not a multiple of it; a
     // glide started, redirected mid-way, settled, and a flip on its own;
     // blocks at rest on short, middle and the longest delays, each several
-    // times around the circle.
+    // times around the circle; gliding blocks of the first channel alone.
     const Move moves[] = { { 300, 0.0f, 0.0f }, { 1, 2.5f, 0.0f }, { 63, 2.5f, 0.0f }, { 200, 6.0f, 1.0f }, { 777, 0.37f, 1.0f },
                            { 2000, 0.37f, 1.0f }, { 129, 0.37f, 0.0f }, { 3000, 4.2f, 0.0f }, { 1500, 4.2f, 0.0f },
                            { 1100, 6.0f, 0.0f }, { 900, 6.0f, 0.0f }, { 1200, 0.01f, 0.0f }, { 700, 0.01f, 0.0f },
-                           { 2500, 0.0f, 0.0f }, { 650, 0.0f, 0.0f } };
+                           { 2500, 0.0f, 0.0f }, { 650, 0.0f, 0.0f }, { 37, 5.9f, 0.0f, true },
+                           { 1300, 1.0f, 1.0f }, { 500, 6.0f, 0.0f, true }, { 900, 6.0f, 0.0f } };
 
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         for (const auto numChannels : { 1, 2 })
@@ -51,8 +53,9 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
             int start = 0;
             for (const auto& m : moves)
             {
+                const auto channels = m.firstChannelOnly ? 1 : numChannels;
                 juce::AudioBuffer<float> block (actual.getArrayOfWritePointers(), numChannels, start, m.length);
-                delay.processWetDelay (block, numChannels, m.polarity, m.ms, (float) rate);
+                delay.processWetDelay (block, channels, m.polarity, m.ms, (float) rate);
 
                 chainramp::setTarget (delayRamp, WetDelay::delaySamplesFor (m.ms, (float) rate));
                 chainramp::setTarget (polarityRamp, WetDelay::polarityFor (m.polarity));
@@ -60,7 +63,7 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
                 {
                     reference.setDelay (juce::jlimit (0.0f, maxDelay, (float) delayRamp.getNextValue()));
                     const auto gain = polarityRamp.getNextValue();
-                    for (int c = 0; c < numChannels; ++c)
+                    for (int c = 0; c < channels; ++c)
                     {
                         reference.pushSample (c, expected.getSample (c, i));
                         expected.setSample (c, i, (float) ((double) reference.popSample (c) * gain));
