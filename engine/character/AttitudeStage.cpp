@@ -1,5 +1,4 @@
 #include "engine/character/AttitudeStage.h"
-#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
@@ -24,47 +23,45 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
         runEqualised<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
-// A moving ramp's gains for a chunk: the amounts step by step, the gains as
-// sequences (the drive's decibels follow the square of the amount), each
-// chunk's first gain computed outright.
-ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept
+// A moving ramp's gains for a chunk, straight into the arrays the sample
+// loops read: the amounts step by step, then every gain as its own
+// exponential, four at a time. The driven variant's gains follow the
+// limited amount; the equalised trim follows the ramp's raw value.
+ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (ChunkGains& k, int length, StageRamp& ramp, bool driven) noexcept
 {
-    constexpr int chunk = 64;
-    float raw[chunk], amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
+    using CharacterShapers::decibelsToGains;
+    float raw[chunk];
 
     ramp.fill (raw, length);
     for (int j = 0; j < length; ++j)
-        amounts[j] = juce::jlimit (0.0f, 1.0f, raw[j]);
-
-    // The limit keeps a moving ramp's amounts on their line only while both
-    // ends are inside it.
-    const auto unlimited = [] (float a) { return a >= 0.0f && a <= 1.0f; };
-    const auto smooth = ramp.isSmoothing() && unlimited (raw[0]) && unlimited (raw[length - 1]);
+        k.amounts[j] = juce::jlimit (0.0f, 1.0f, raw[j]);
 
     if (driven)
     {
         for (int j = 0; j < length; ++j)
         {
-            trims[j] = -7.0f * amounts[j];
-            drives[j] = 30.0f * amounts[j] * amounts[j];
-            pulls[j] = -6.0f * amounts[j];
+            k.trims[j] = -7.0f * k.amounts[j];
+            k.drives[j] = 30.0f * k.amounts[j] * k.amounts[j];
+            k.pulls[j] = -6.0f * k.amounts[j];
         }
-        GainSequence::fromDecibels (trims, trims, length, smooth);
-        GainSequence::fromDecibels (drives, drives, length, smooth);
-        GainSequence::fromDecibels (pulls, pulls, length, smooth);
-
-        for (int j = 0; j < length; ++j)
-            chunkGains[j] = { amounts[j], trims[j], drives[j], pulls[j], 1.0f };
+        decibelsToGains (k.trims, k.trims, length);
+        decibelsToGains (k.drives, k.drives, length);
+        decibelsToGains (k.pulls, k.pulls, length);
         return;
     }
 
-    // The equalised trim follows the ramp's raw value, limited or not.
     for (int j = 0; j < length; ++j)
-        trims[j] = -17.0f * raw[j];
-    GainSequence::fromDecibels (trims, trims, length, ramp.isSmoothing());
+        k.trims[j] = -17.0f * raw[j];
+    decibelsToGains (k.trims, k.trims, length);
+}
 
-    for (int j = 0; j < length; ++j)
-        chunkGains[j] = { amounts[j], 1.0f, 1.0f, 1.0f, trims[j] };
+// At rest every sample of a chunk takes the block's gains.
+void AttitudeStage::ChunkGains::hold (const Gains& g, bool driven) noexcept
+{
+    std::fill (std::begin (amounts), std::end (amounts), g.amount);
+    std::fill (std::begin (trims), std::end (trims), driven ? g.trim7 : g.trim17);
+    std::fill (std::begin (drives), std::end (drives), g.drive);
+    std::fill (std::begin (pulls), std::end (pulls), g.pull);
 }
 
 namespace
@@ -126,39 +123,21 @@ ZELMO_HOT_LOOP void AttitudeStage::runDriven (StageChannels channels, int numSam
     auto g = gains;
 
     // While the ramp moves, each chunk's gains are computed in a pass of
-    // their own, so the library calls behind them run back to back instead
-    // of between the samples' arithmetic; at rest they are the block's
-    // constants. Each channel then runs through the chunk on its own.
-    constexpr int chunk = 64;
-    Gains chunkGains[chunk];
-    float amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
+    // their own; at rest they are the block's constants. Each channel then
+    // runs through the chunk on its own.
+    ChunkGains k;
     if (! moving)
-        for (int j = 0; j < chunk; ++j)
-        {
-            amounts[j] = g.amount;
-            trims[j] = g.trim7;
-            drives[j] = g.drive;
-            pulls[j] = g.pull;
-        }
+        k.hold (g, true);
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-        {
-            fillMovingGains (chunkGains, length, ramp, true);
-            for (int j = 0; j < length; ++j)
-            {
-                amounts[j] = chunkGains[j].amount;
-                trims[j] = chunkGains[j].trim7;
-                drives[j] = chunkGains[j].drive;
-                pulls[j] = chunkGains[j].pull;
-            }
-        }
+            fillMovingGains (k, length, ramp, true);
 
         for (int c = 0; c < numChannels; ++c)
-            drivenRun (io[c] + start, length, amounts, trims, drives, pulls);
+            drivenRun (io[c] + start, length, k.amounts, k.trims, k.drives, k.pulls);
     }
 
     if (! moving)
@@ -181,26 +160,25 @@ ZELMO_HOT_LOOP void AttitudeStage::runEqualised (StageChannels channels, int num
 
     // Gains per chunk in a pass of their own while the ramp moves, as in
     // the driven variant, so the filter states stay in registers.
-    constexpr int chunk = 64;
-    Gains chunkGains[chunk];
+    ChunkGains k;
     if (! moving)
-        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
+        k.hold (g, false);
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
 
         if (moving)
-            fillMovingGains (chunkGains, length, ramp, false);
+            fillMovingGains (k, length, ramp, false);
 
         for (int j = 0; j < length; ++j)
         {
-            const auto& k = chunkGains[j];
+            const auto amount = k.amounts[j];
             const auto i = start + j;
             const auto x = Layout::read (io, i);
             const auto e = band1.process (x);
-            const auto u = Layout::limit (-3.0f, 3.0f, e * (1.0f + 16.0f * k.amount));
-            Layout::write (io, i, band2.process ((x + k.amount * (padeTanh (u) - x)) * k.trim17));
+            const auto u = Layout::limit (-3.0f, 3.0f, e * (1.0f + 16.0f * amount));
+            Layout::write (io, i, band2.process ((x + amount * (padeTanh (u) - x)) * k.trims[j]));
         }
     }
 

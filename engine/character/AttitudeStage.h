@@ -60,7 +60,18 @@ private:
         float amount = 0.0f, trim7 = 1.0f, drive = 1.0f, pull = 1.0f, trim17 = 1.0f;
     };
 
-    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp, bool driven) noexcept;
+    // The samples of a block go through in chunks; each sample of a chunk
+    // reads its own amount and gains from these arrays (the trim is the
+    // driven variant's -7 dB one or the equalised -17 dB one).
+    static constexpr int chunk = 64;
+    struct ChunkGains
+    {
+        void hold (const Gains& g, bool driven) noexcept;
+
+        float amounts[chunk], trims[chunk], drives[chunk], pulls[chunk];
+    };
+
+    ZELMO_HOT_LOOP static void fillMovingGains (ChunkGains& k, int length, StageRamp& ramp, bool driven) noexcept;
 
     template <typename Layout>
     ZELMO_HOT_LOOP void runDriven (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -85,5 +87,51 @@ inline float decibelsToGain (float decibels) noexcept
 {
     constexpr auto log2Of10Over20 = 0.16609640474436813f;
     return decibels <= -100.0f ? 0.0f : exp2Float (decibels * log2Of10Over20);
+}
+
+// decibelsToGain on a run of values (gains may be decibels itself), four at
+// a time: a moving ramp asks for a new gain every sample, and its gains do
+// not depend on one another. Each lane performs decibelsToGain's operations
+// in its order, with the limits and the silence test as selects, so every
+// gain is decibelsToGain's to the bit in the baseline build. The wider build
+// (InstructionSet.h) may fuse the cubic's multiply-adds, which moves a gain
+// by at most one unit in the last place, as it moves the scalar form there.
+ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int length) noexcept
+{
+    using Floats = float __attribute__ ((vector_size (16)));
+    using Doubles = double __attribute__ ((vector_size (32)));
+    using Bits = std::uint64_t __attribute__ ((vector_size (32)));
+    constexpr auto log2Of10Over20 = 0.16609640474436813f;
+    constexpr auto shift = 0x1.8p47;
+    const auto floats = [] (float v) { return Floats { v, v, v, v }; };
+
+    int j = 0;
+    for (; j + 4 <= length; j += 4)
+    {
+        Floats d;
+        std::memcpy (&d, decibels + j, sizeof (d));
+
+        // exp2Float's limit, as jlimit compares (NaN passes through).
+        auto x = d * floats (log2Of10Over20);
+        x = x < floats (-150.0f) ? floats (-150.0f) : (floats (150.0f) < x ? floats (150.0f) : x);
+
+        // exp2Double lane by lane.
+        const auto xd = __builtin_convertvector (x, Doubles);
+        const auto shifted = xd + shift;
+        const auto n = (Bits) shifted;
+        const auto r = xd - (shifted - shift);
+        const Bits tableBits { detail::exp2Table[n[0] % 32], detail::exp2Table[n[1] % 32], detail::exp2Table[n[2] % 32],
+                               detail::exp2Table[n[3] % 32] };
+        const auto scale = (Doubles) (tableBits + (n << 47));
+        const auto z = 0x1.c6af84b912394p-5 * r + 0x1.ebfce50fac4f3p-3;
+        const auto r2 = r * r;
+        const auto power = (z * r2 + (0x1.62e42ff0c52d6p-1 * r + 1.0)) * scale;
+
+        const auto gain = d <= floats (-100.0f) ? floats (0.0f) : __builtin_convertvector (power, Floats);
+        std::memcpy (gains + j, &gain, sizeof (gain));
+    }
+
+    for (; j < length; ++j)
+        gains[j] = decibelsToGain (decibels[j]);
 }
 } // namespace CharacterShapers

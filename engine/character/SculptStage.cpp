@@ -1,6 +1,5 @@
 #include "engine/character/SculptStage.h"
 #include "engine/character/BiquadDesign.h"
-#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
@@ -43,44 +42,35 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
-// A moving ramp's gains for a chunk: the blends step by step, the two gains
-// as sequences linear in decibels, each chunk's first gain computed outright.
-ZELMO_HOT_LOOP void SculptStage::fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept
+// A moving ramp's gains for a chunk, straight into the arrays the sample
+// loop reads: the blends step by step, then each gain as its own
+// exponential, four at a time.
+ZELMO_HOT_LOOP void SculptStage::fillMovingGains (ChunkGains& k, int length, StageRamp& ramp) noexcept
 {
-    constexpr int chunk = 64;
-    float lowBlends[chunk], boostBlends[chunk], lowDrives[chunk], trims[chunk];
-    float rawLow[2], rawBoost[2], amounts[chunk];
+    using CharacterShapers::decibelsToGains;
+    float amounts[chunk];
 
     ramp.fill (amounts, length);
     for (int j = 0; j < length; ++j)
     {
         const auto s = amounts[j];
-        const auto low = 1.05f * s;
-        lowBlends[j] = juce::jlimit (0.0f, 1.0f, low);
-        boostBlends[j] = juce::jlimit (0.0f, 1.0f, s);
-        lowDrives[j] = 12.0f * lowBlends[j];
-        trims[j] = -13.5f * boostBlends[j];
-
-        if (j == 0 || j == length - 1)
-        {
-            rawLow[j == 0 ? 0 : 1] = low;
-            rawBoost[j == 0 ? 0 : 1] = s;
-        }
+        k.lowBlends[j] = juce::jlimit (0.0f, 1.0f, 1.05f * s);
+        k.boostBlends[j] = juce::jlimit (0.0f, 1.0f, s);
+        k.lowDrives[j] = 12.0f * k.lowBlends[j];
+        k.trims[j] = -13.5f * k.boostBlends[j];
     }
 
-    // A blend stays on its line while the ramp moves on and both ends are
-    // inside its limit, or sits on the limit at both ends.
-    const auto moving = ramp.isSmoothing();
-    const auto straight = [moving] (const float* raw, const float* limited, int last)
-    {
-        const auto inside = [] (float v) { return v >= 0.0f && v <= 1.0f; };
-        return moving && ((inside (raw[0]) && inside (raw[1])) || limited[0] == limited[last]);
-    };
-    GainSequence::fromDecibels (lowDrives, lowDrives, length, straight (rawLow, lowBlends, length - 1));
-    GainSequence::fromDecibels (trims, trims, length, straight (rawBoost, boostBlends, length - 1));
+    decibelsToGains (k.lowDrives, k.lowDrives, length);
+    decibelsToGains (k.trims, k.trims, length);
+}
 
-    for (int j = 0; j < length; ++j)
-        chunkGains[j] = { lowBlends[j], lowDrives[j], boostBlends[j], trims[j] };
+// At rest every sample of a chunk takes the block's gains.
+void SculptStage::ChunkGains::hold (const Gains& g) noexcept
+{
+    std::fill (std::begin (lowBlends), std::end (lowBlends), g.lowBlend);
+    std::fill (std::begin (lowDrives), std::end (lowDrives), g.lowDrive);
+    std::fill (std::begin (boostBlends), std::end (boostBlends), g.boostBlend);
+    std::fill (std::begin (trims), std::end (trims), g.trim);
 }
 
 template <typename Layout>
@@ -97,13 +87,12 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
     auto g = gains;
 
     // While the ramp moves, each chunk's gains are computed in a pass of
-    // their own before the filters run, so the library calls behind them do
-    // not sit between the filter steps (whose states would be saved and
-    // restored around every call); at rest they are the block's constants.
-    constexpr int chunk = 64;
-    Gains chunkGains[chunk];
+    // their own before the filters run, so the exponentials behind them run
+    // side by side in the lanes and the filter states stay in registers; at
+    // rest they are the block's constants.
+    ChunkGains chunkGains;
     if (! moving)
-        std::fill (std::begin (chunkGains), std::end (chunkGains), g);
+        chunkGains.hold (g);
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -114,7 +103,7 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
 
         for (int j = 0; j < length; ++j)
         {
-            const auto& k = chunkGains[j];
+            const auto k = chunkGains.at (j);
             const auto i = start + j;
             const auto x = Layout::read (io, i);
             // The band below 150 Hz saturated and blended in; the rest of the

@@ -56,7 +56,18 @@ private:
         float lowBlend = 0.0f, lowDrive = 1.0f, boostBlend = 0.0f, trim = 1.0f;
     };
 
-    ZELMO_HOT_LOOP static void fillMovingGains (Gains* chunkGains, int length, StageRamp& ramp) noexcept;
+    // The samples of a block go through in chunks; each sample of a chunk
+    // reads its own blends and gains from these arrays.
+    static constexpr int chunk = 64;
+    struct ChunkGains
+    {
+        Gains at (int j) const noexcept { return { lowBlends[j], lowDrives[j], boostBlends[j], trims[j] }; }
+        void hold (const Gains& g) noexcept;
+
+        float lowBlends[chunk], lowDrives[chunk], boostBlends[chunk], trims[chunk];
+    };
+
+    ZELMO_HOT_LOOP static void fillMovingGains (ChunkGains& k, int length, StageRamp& ramp) noexcept;
 
     template <typename Layout>
     ZELMO_HOT_LOOP void runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept;

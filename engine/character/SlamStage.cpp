@@ -1,6 +1,5 @@
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
-#include "engine/character/GainSequence.h"
 #include "engine/character/StereoLanes.h"
 
 #include <cstring>
@@ -130,11 +129,8 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
                 trims[j] = -5.0f * amounts[j];
                 makeUps[j] = -1.5f * amounts[j];
             }
-
-            // Both trims are linear in decibels while the ramp moves on.
-            const auto smooth = ramp.isSmoothing();
-            GainSequence::fromDecibels (trims, trims, length, smooth);
-            GainSequence::fromDecibels (makeUps, makeUps, length, smooth);
+            CharacterShapers::decibelsToGains (trims, trims, length);
+            CharacterShapers::decibelsToGains (makeUps, makeUps, length);
             amount = amounts[length - 1];
         }
 

@@ -140,7 +140,7 @@ TEST (CharacterChain, StagesAtZeroLeaveTheSamplesOfTheLoopBitExact)
     }
 }
 
-TEST (CharacterChain, BlockLoopMatchesTheSampleBySampleOrderWithinFloatRounding)
+TEST (CharacterChain, BlockLoopMatchesTheSampleBySampleOrderToTheBit)
 {
     // Amounts that rest, start, stop and reverse across blocks of several
     // lengths, in both variants, mono and stereo.
@@ -158,7 +158,6 @@ TEST (CharacterChain, BlockLoopMatchesTheSampleBySampleOrderWithinFloatRounding)
             AntiAliasLowPass antiAliasA, antiAliasB;
 
             auto seed = 20;
-            double largestDifference = 0.0, largestPeak = 0.0;
             for (const auto& a : amounts)
                 for (const auto blockSize : blockSizes)
                 {
@@ -181,22 +180,13 @@ TEST (CharacterChain, BlockLoopMatchesTheSampleBySampleOrderWithinFloatRounding)
                     perBlock.beginSampleLoop (actual, numChannels, mode);
                     perBlock.processSampleLoop (blockSize);
 
-                    // A sample on its own takes its gains outright; a block
-                    // takes a moving ramp's gains as sequences, within float
-                    // rounding of them.
-                    for (int c = 0; c < numChannels; ++c)
-                    {
-                        largestDifference = std::max (largestDifference, (double) signals::maxDifference (actual, expected, c));
-                        largestPeak = std::max (largestPeak, (double) signals::peak (expected, c));
-                    }
+                    // A sample on its own and a block take every moving
+                    // gain as the same exponential.
+                    ASSERT_TRUE (signals::bitIdentical (actual, expected)) << blockSize;
                 }
 
-            // Measured against the whole run's peak: a block of one sample
-            // may be nearly silent while the filters carry the rounding.
-            EXPECT_LE (largestDifference / largestPeak, stagetest::glideBound);
-
-            EXPECT_NEAR (perBlock.slam.slamEnvelope, perSample.slam.slamEnvelope, 1.0e-4f * perSample.slam.slamEnvelope);
-            EXPECT_NEAR (perBlock.slam.slamGain, perSample.slam.slamGain, 1.0e-4f * perSample.slam.slamGain);
+            EXPECT_EQ (perBlock.slam.slamEnvelope, perSample.slam.slamEnvelope);
+            EXPECT_EQ (perBlock.slam.slamGain, perSample.slam.slamGain);
         }
 }
 

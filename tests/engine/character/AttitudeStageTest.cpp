@@ -169,8 +169,8 @@ namespace
 {
 // The equalised variant written out sample by sample (k17 from the ramp's
 // raw value a, the blend and drive from c), through the framework's biquads
-// on the dynamic EQ's designs: the stage must give the same bits at rest and
-// stay within float rounding of them while gliding.
+// on the dynamic EQ's designs: the stage must give the same bits, resting and
+// gliding.
 TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasRestingAndGliding)
 {
     AttitudeStage stage;
@@ -209,19 +209,19 @@ TEST (AttitudeStage, EqualisedVariantMatchesTheSampleBySampleFormulasRestingAndG
         start += length;
     }
 
-    // Bit for bit until the first glide, then within float rounding.
-    for (int i = 0; i < 600; ++i)
-        ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
-    EXPECT_LE (signals::maxDifference (actual, expected, 0) / signals::peak (expected, 0), stagetest::glideBound);
+    // Channel 1 took no reference.
+    actual.setSize (1, actual.getNumSamples(), true);
+    expected.setSize (1, expected.getNumSamples(), true);
+    EXPECT_TRUE (signals::bitIdentical (actual, expected));
 }
 } // namespace
 
 namespace
 {
 // The driven variant written out sample by sample, its gains from the ramp's
-// value at every sample: the stage must stay within float rounding of it on
-// both channels, gliding across blocks of every length, and from and to 0.
-TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasWithinFloatRounding)
+// value at every sample: the stage must give its bits on both channels,
+// gliding across blocks of every length, and from and to 0.
+TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasGliding)
 {
     using CharacterShapers::decibelsToGain;
     using CharacterShapers::padeTanh;
@@ -276,7 +276,7 @@ TEST (AttitudeStage, DrivenVariantMatchesTheSampleBySampleFormulasWithinFloatRou
 
         ASSERT_EQ (start, 6000);
         // The first sample rests on 0; every later block glides.
-        EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
+        EXPECT_TRUE (signals::bitIdentical (actual, expected));
     }
 }
 

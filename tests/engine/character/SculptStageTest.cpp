@@ -126,8 +126,7 @@ namespace
 {
 // SCULPT written out sample by sample as the formulas read, gains from the
 // ramp's value at every sample, through the framework's biquads on the
-// stage's designs: the stage must give the same bits at rest and stay within
-// float rounding of them while gliding.
+// stage's designs: the stage must give the same bits, resting and gliding.
 TEST (SculptStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
 {
     using CharacterShapers::decibelsToGain;
@@ -174,9 +173,6 @@ TEST (SculptStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
         start += length;
     }
 
-    // Bit for bit until the first glide, then within float rounding.
-    for (int i = 0; i < 700; ++i)
-        ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
-    EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
+    EXPECT_TRUE (signals::bitIdentical (actual, expected));
 }
 } // namespace

@@ -392,13 +392,9 @@ TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
             start += length;
         }
 
-        // Bit for bit until the first glide, then within float rounding.
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < 700; ++i)
-                ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << i;
-        EXPECT_LE (stagetest::largestRelativeDifference (actual, expected), stagetest::glideBound);
-        EXPECT_NEAR (stage.slamEnvelope, reference.envelope, 1.0e-4f * reference.envelope);
-        EXPECT_NEAR (stage.slamGain, reference.gain, 1.0e-4f * reference.gain);
+        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+        EXPECT_EQ (stage.slamEnvelope, reference.envelope);
+        EXPECT_EQ (stage.slamGain, reference.gain);
     }
 }
 } // namespace

@@ -55,22 +55,6 @@ void runPerSample (Stage& stage, StageRamp& ramp, juce::AudioBuffer<float>& buff
         stage.processSample (channels, i, ramp);
 }
 
-// While an amount ramp moves, the stages take its gains as geometric
-// sequences, within three units in the last place of every step's own
-// exponential. Any change of that size shows the rounding noise of the
-// float biquads at 65 to 150 Hz (poles close to 1), about 1e-4 of the
-// signal: the output stays within this fraction of the expected output's
-// peak. At rest the output is the same to the bit.
-constexpr double glideBound = 3.0e-4;
-
-inline double largestRelativeDifference (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
-{
-    double largest = 0.0;
-    for (int c = 0; c < expected.getNumChannels(); ++c)
-        largest = std::max (largest, (double) signals::maxDifference (actual, expected, c) / (double) signals::peak (expected, c));
-    return largest;
-}
-
 inline juce::AudioBuffer<float> bufferOf (const std::vector<float>& left, const std::vector<float>* right = nullptr)
 {
     juce::AudioBuffer<float> buffer (right != nullptr ? 2 : 1, (int) left.size());
