@@ -6,10 +6,15 @@
 // plug-in loads, if the processor has both. A fused multiply-add rounds once
 // where the baseline rounds twice, so the two builds agree within float
 // rounding, not to the bit.
+// Loops whose wider build must keep the baseline's arithmetic to the bit
+// (copies, mixes, the delay's interpolation) take AVX2's width without the
+// fused multiply-add, so no multiply and add can merge.
 #if defined(__x86_64__) || defined(__i386__)
     #define ZELMO_WIDE_TARGET __attribute__ ((target ("avx2,fma")))
+    #define ZELMO_WIDE_EXACT_TARGET __attribute__ ((target ("avx2")))
 #else
     #define ZELMO_WIDE_TARGET
+    #define ZELMO_WIDE_EXACT_TARGET
 #endif
 
 // A hot loop's body, inlined into each build.

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+    #include <immintrin.h>
+#endif
 
 // Two-channel fractional delay with linear interpolation: the framework's
 // juce::dsp::DelayLine<float, Linear> arithmetic (write, then read at the
@@ -13,6 +19,45 @@
 class LinearDelayLine
 {
 public:
+    // The longest run of samples written first and read after (see
+    // processBlock); a line with this much room past its longest delay reads
+    // every block in such runs.
+    static constexpr int stretchLength = 64;
+
+    // How each delayed sample is scaled. A gain a float holds exactly gives
+    // the same product in float as in double (the product of two floats is
+    // exact in double, so either way it is rounded once), at half the
+    // registers; the polarity's resting gains, +1 and -1, are such gains.
+    struct FloatGain
+    {
+        float gain;
+        float operator() (float value, int) const noexcept { return value * gain; }
+    };
+
+    struct DoubleGain
+    {
+        double gain;
+        float operator() (float value, int) const noexcept { return (float) ((double) value * gain); }
+    };
+
+    struct SampleGains
+    {
+        const double* gains;
+        float operator() (float value, int i) const noexcept { return (float) ((double) value * gains[i]); }
+    };
+
+    static bool fitsFloat (double gain) noexcept { return (double) (float) gain == gain; }
+
+    // juce::jlimit (0, maximum, delay) for a maximum of at least 0, the same
+    // value for every delay, written as two selections in a row: the
+    // assertion's logging call in jlimit and its nested selection keep a
+    // loop from being vectorised.
+    static float limitedDelay (float delay, float maximum) noexcept
+    {
+        const auto atLeastZero = delay < 0.0f ? 0.0f : delay;
+        return maximum < atLeastZero ? maximum : atLeastZero;
+    }
+
     // Memory for delays up to maximumDelay samples; positions at 0, cleared.
     void prepare (int maximumDelay)
     {
@@ -61,7 +106,16 @@ public:
     // compiler can vectorise; every read still sees what the sample-by-sample
     // order shows it, because a stretch is never longer than the distance
     // from its writes around the circle to the places it reads.
-    void processBlock (int channel, float* samples, int numSamples, double gain) noexcept
+    ZELMO_HOT_LOOP void processBlock (int channel, float* samples, int numSamples, double gain) noexcept
+    {
+        if (fitsFloat (gain))
+            processBlock (channel, samples, numSamples, FloatGain { (float) gain });
+        else
+            processBlock (channel, samples, numSamples, DoubleGain { gain });
+    }
+
+    template <typename Gain>
+    ZELMO_HOT_LOOP void processBlock (int channel, float* samples, int numSamples, Gain gain) noexcept
     {
         auto* data = buffer.getWritePointer (channel);
         auto w = writePos[(size_t) channel];
@@ -81,7 +135,7 @@ public:
             readBackwards (data, size, wrapped (r + offset + 1 - size, size), window, length + 1);
 
             for (int j = 0; j < length; ++j)
-                samples[start + j] = (float) ((double) (window[j + 1] + frac * (window[j] - window[j + 1])) * gain);
+                samples[start + j] = gain (window[j + 1] + frac * (window[j] - window[j + 1]), start + j);
 
             w = wrapped (w - length, size);
             r = wrapped (r - length, size);
@@ -95,19 +149,8 @@ public:
     // and fraction (as setDelay splits it) and a gain per sample; the caller
     // computes them once for every channel. Afterwards the delay is the one
     // last given (setDelay with it).
-    // A stretch of at most 64 samples is written first and read after, as in
-    // processBlock, when the longest delay of the stretch leaves its later
-    // writes short of its reads (a channel's write and read positions always
-    // move together, so a write meets a read only when a delay is within the
-    // stretch's length of the circle's size): the values it reads, from the
-    // newest place the stretch reads back, then lie in one straight run.
-    void processBlockVarying (int channel, float* samples, int numSamples, const int* offsets, const float* fractions, const double* gains) noexcept
+    ZELMO_HOT_LOOP void processBlockVarying (int channel, float* samples, int numSamples, const int* offsets, const float* fractions, const double* gains) noexcept
     {
-        auto* data = buffer.getWritePointer (channel);
-        auto w = writePos[(size_t) channel];
-        auto r = readPos[(size_t) channel];
-        const auto size = totalSize;
-
         int lowest = 0, highest = 0;
         if (numSamples > 0)
         {
@@ -118,6 +161,27 @@ public:
                 highest = juce::jmax (highest, offsets[i]);
             }
         }
+        processBlockVarying (channel, samples, numSamples, offsets, fractions, lowest, highest, SampleGains { gains });
+    }
+
+    // As above, with the lowest and highest of the offsets given, and any
+    // of the gains above.
+    // A stretch of at most 64 samples is written first and read after, as in
+    // processBlock, when the longest delay of the stretch leaves its later
+    // writes short of its reads (a channel's write and read positions always
+    // move together, so a write meets a read only when a delay is within the
+    // stretch's length of the circle's size): the values it reads, from the
+    // newest place the stretch reads back, then lie in one straight run.
+    // wide: in the wider build (InstructionSet.h), which gathers the values
+    // eight samples at a time.
+    template <bool wide = false, typename Gain>
+    ZELMO_HOT_LOOP void processBlockVarying (int channel, float* samples, int numSamples, const int* offsets, const float* fractions, int lowest,
+                                             int highest, Gain gain) noexcept
+    {
+        auto* data = buffer.getWritePointer (channel);
+        auto w = writePos[(size_t) channel];
+        auto r = readPos[(size_t) channel];
+        const auto size = totalSize;
 
         const auto span = highest - lowest;
         const auto windowLength = span + numSamples + 1;
@@ -129,12 +193,21 @@ public:
             readBackwards (data, size, wrapped (r + highest + 1 - size, size), window, windowLength);
 
             // Sample i reads its place and the one after at window[m], window[m - 1].
-            for (int i = 0; i < numSamples; ++i)
+            int i = 0;
+            if constexpr (wide)
+            {
+                float mixed[stretchLength];
+                i = interpolateEightAtATime (window, highest + 1, offsets, fractions, mixed, numSamples);
+                for (int j = 0; j < i; ++j)
+                    samples[j] = gain (mixed[j], j);
+            }
+
+            for (; i < numSamples; ++i)
             {
                 const auto m = highest + 1 + i - offsets[i];
                 const auto value1 = window[m];
                 const auto value2 = window[m - 1];
-                samples[i] = (float) ((double) (value1 + fractions[i] * (value2 - value1)) * gains[i]);
+                samples[i] = gain (value1 + fractions[i] * (value2 - value1), i);
             }
 
             writePos[(size_t) channel] = wrapped (w - numSamples, size);
@@ -147,7 +220,7 @@ public:
             data[w] = samples[i];
             w = w == 0 ? size - 1 : w - 1;
 
-            samples[i] = (float) ((double) readAndStep (data, size, r, offsets[i], fractions[i]) * gains[i]);
+            samples[i] = gain (readAndStep (data, size, r, offsets[i], fractions[i]), i);
         }
 
         writePos[(size_t) channel] = w;
@@ -155,10 +228,35 @@ public:
     }
 
 private:
-    static constexpr int stretchLength = 64;
+    // The first whole eights of a gliding stretch's interpolation in the
+    // wider build: sample i's two values gathered from the window at
+    // first + i - offsets[i] and one place before it, mixed by the fraction
+    // with the scalar loop's operations in its order, so the same bits.
+    // Returns how many samples it mixed.
+#if defined(__x86_64__) || defined(__i386__)
+    ZELMO_WIDE_EXACT_TARGET static int interpolateEightAtATime (const float* window, int first, const int* offsets, const float* fractions, float* mixed,
+                                                                int numSamples) noexcept
+    {
+        const auto lanes = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+        const auto one = _mm256_set1_epi32 (1);
+        int i = 0;
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            const auto offset = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (offsets + i));
+            const auto m = _mm256_sub_epi32 (_mm256_add_epi32 (_mm256_set1_epi32 (first + i), lanes), offset);
+            const auto value1 = _mm256_i32gather_ps (window, m, 4);
+            const auto value2 = _mm256_i32gather_ps (window, _mm256_sub_epi32 (m, one), 4);
+            const auto fraction = _mm256_loadu_ps (fractions + i);
+            _mm256_storeu_ps (mixed + i, _mm256_add_ps (value1, _mm256_mul_ps (fraction, _mm256_sub_ps (value2, value1))));
+        }
+        return i;
+    }
+#else
+    static int interpolateEightAtATime (const float*, int, const int*, const float*, float*, int) noexcept { return 0; }
+#endif
 
     // A position in -size..2 size - 1 brought onto the circle.
-    static int wrapped (int position, int size) noexcept
+    ZELMO_HOT_LOOP static int wrapped (int position, int size) noexcept
     {
         return position < 0 ? position + size : (position >= size ? position - size : position);
     }
@@ -176,7 +274,7 @@ private:
     }
 
     // source[0..n) to w, w - 1, ... around the circle.
-    static void writeBackwards (float* data, int size, int w, const float* source, int n) noexcept
+    ZELMO_HOT_LOOP static void writeBackwards (float* data, int size, int w, const float* source, int n) noexcept
     {
         const auto first = juce::jmin (n, w + 1);
         for (int j = 0; j < first; ++j)
@@ -186,7 +284,7 @@ private:
     }
 
     // destination[m] = data at p - m around the circle, m in [0, n).
-    static void readBackwards (const float* data, int size, int p, float* destination, int n) noexcept
+    ZELMO_HOT_LOOP static void readBackwards (const float* data, int size, int p, float* destination, int n) noexcept
     {
         const auto first = juce::jmin (n, p + 1);
         for (int m = 0; m < first; ++m)
@@ -198,7 +296,7 @@ private:
     // Reads at the integer delay and one further around the circle, mixed by
     // the fraction, then moves the read position one place back.
     // r < size and offset <= size - 2: one wrap at most.
-    static float readAndStep (const float* data, int size, int& r, int offset, float frac) noexcept
+    ZELMO_HOT_LOOP static float readAndStep (const float* data, int size, int& r, int offset, float frac) noexcept
     {
         auto index1 = r + offset;
         auto index2 = index1 + 1;

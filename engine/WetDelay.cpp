@@ -1,6 +1,8 @@
 #include "engine/WetDelay.h"
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 double WetDelay::delaySamplesFor (float rawDelayMs, float sampleRate) noexcept
 {
@@ -12,8 +14,11 @@ void WetDelay::prepare (double sampleRate, float rawDelayMs, float rawPolarity)
 {
     wetDelayMaxSamples = (int) std::ceil (maxDelaySeconds * sampleRate);
 
-    // Headroom past the longest delay the glide can ask for.
-    wetDelay.prepare (wetDelayMaxSamples + 8);
+    // Headroom past the longest delay the glide can ask for, and room for a
+    // whole stretch beyond it, so even the longest delays are read in
+    // stretches (LinearDelayLine::processBlock). The room changes where the
+    // circle wraps, never the values read.
+    wetDelay.prepare (wetDelayMaxSamples + 8 + LinearDelayLine::stretchLength);
 
     chainramp::prepare (polarityRamp, sampleRate, 0.05, polarityFor (rawPolarity));
     chainramp::prepare (delayTimeRamp, sampleRate, 0.023, delaySamplesFor (rawDelayMs, (float) sampleRate));
@@ -25,13 +30,32 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
     chainramp::setTarget (delayTimeRamp, delaySamplesFor (rawDelayMs, sampleRate));
 
     float* channels[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    const auto numSamples = buffer.getNumSamples();
+
+    if (InstructionSet::wideInUse())
+        runWide (channels, numChannels, buffer.getNumSamples());
+    else
+        run (channels, numChannels, buffer.getNumSamples());
+}
+
+void WetDelay::run (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    runBody<false> (channels, numChannels, numSamples);
+}
+
+ZELMO_WIDE_EXACT_TARGET void WetDelay::runWide (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    runBody<true> (channels, numChannels, numSamples);
+}
+
+template <bool wide>
+ZELMO_HOT_LOOP void WetDelay::runBody (float* const* channels, int numChannels, int numSamples) noexcept
+{
     const auto maxDelay = (float) wetDelayMaxSamples;
 
     // At rest the delay and the polarity are constants for the block.
     const bool gliding = delayTimeRamp.isSmoothing();
     if (! gliding)
-        wetDelay.setDelay (juce::jlimit (0.0f, maxDelay, (float) delayTimeRamp.getCurrentValue()));
+        wetDelay.setDelay (LinearDelayLine::limitedDelay ((float) delayTimeRamp.getCurrentValue(), maxDelay));
 
     if (! gliding && ! polarityRamp.isSmoothing())
     {
@@ -40,11 +64,27 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
         return;
     }
 
-    // Gliding: the ramps step once per sample for both channels, a chunk at
-    // a time, into the delay's whole samples and fraction and the gain; the
-    // channels then read them with their positions in registers, as cheap as
-    // the resting read.
-    constexpr int chunk = 64;
+    // A polarity at rest is one gain for every sample, whatever the delay does.
+    const auto polarity = polarityRamp.getCurrentValue();
+    if (polarityRamp.isSmoothing())
+        glide<wide> (channels, numChannels, numSamples, nullptr);
+    else if (LinearDelayLine::fitsFloat (polarity))
+        glide<wide> (channels, numChannels, numSamples, LinearDelayLine::FloatGain { (float) polarity });
+    else
+        glide<wide> (channels, numChannels, numSamples, LinearDelayLine::DoubleGain { polarity });
+}
+
+// Gliding: the ramps step once per sample for both channels, a chunk at a
+// time, into the delay's whole samples and fraction and the gain; the
+// channels then read them with their positions in registers, as cheap as the
+// resting read. constantGain is the polarity's gain, or nullptr while the
+// polarity glides too.
+template <bool wide, typename Gain>
+ZELMO_HOT_LOOP void WetDelay::glide (float* const* channels, int numChannels, int numSamples, Gain constantGain) noexcept
+{
+    constexpr int chunk = LinearDelayLine::stretchLength;
+    constexpr bool flipping = std::is_same_v<Gain, std::nullptr_t>;
+    const auto maxDelay = (float) wetDelayMaxSamples;
     int offsets[chunk];
     float delays[chunk], fractions[chunk];
     double gains[chunk];
@@ -55,18 +95,29 @@ void WetDelay::processWetDelay (juce::AudioBuffer<float>& buffer, int numChannel
         const auto length = juce::jmin (chunk, numSamples - start);
 
         delayTimeRamp.fill (delays, length);
-        polarityRamp.fill (gains, length);
+        if constexpr (flipping)
+            polarityRamp.fill (gains, length);
 
+        // The offsets' range, once for both channels.
+        int lowest = std::numeric_limits<int>::max(), highest = 0;
         for (int j = 0; j < length; ++j)
         {
-            const auto d = juce::jlimit (0.0f, maxDelay, delays[j]);
-            offsets[j] = LinearDelayLine::wholeSamplesOf (d);
-            fractions[j] = d - (float) offsets[j];
+            const auto d = LinearDelayLine::limitedDelay (delays[j], maxDelay);
+            const auto offset = LinearDelayLine::wholeSamplesOf (d);
+            offsets[j] = offset;
+            fractions[j] = d - (float) offset;
+            lowest = juce::jmin (lowest, offset);
+            highest = juce::jmax (highest, offset);
         }
-        lastDelay = juce::jlimit (0.0f, maxDelay, delays[length - 1]);
+        lastDelay = LinearDelayLine::limitedDelay (delays[length - 1], maxDelay);
 
         for (int c = 0; c < numChannels; ++c)
-            wetDelay.processBlockVarying (c, channels[c] + start, length, offsets, fractions, gains);
+        {
+            if constexpr (flipping)
+                wetDelay.processBlockVarying<wide> (c, channels[c] + start, length, offsets, fractions, lowest, highest, LinearDelayLine::SampleGains { gains });
+            else
+                wetDelay.processBlockVarying<wide> (c, channels[c] + start, length, offsets, fractions, lowest, highest, constantGain);
+        }
     }
 
     if (numSamples > 0)

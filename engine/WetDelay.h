@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChainRamp.h"
+#include "engine/InstructionSet.h"
 #include "engine/LinearDelayLine.h"
 
 // Last stage of the wet path: a 0 to 6 ms fractional delay and a polarity
@@ -26,4 +27,14 @@ public:
     LinearDelayLine wetDelay;
     int wetDelayMaxSamples = 0;
     ChainRamp<double> delayTimeRamp, polarityRamp;
+
+private:
+    // The block after the targets are set, in the baseline build and in the
+    // wider one (InstructionSet.h), which gives the same bits.
+    void run (float* const* channels, int numChannels, int numSamples) noexcept;
+    ZELMO_WIDE_EXACT_TARGET void runWide (float* const* channels, int numChannels, int numSamples) noexcept;
+    template <bool wide>
+    ZELMO_HOT_LOOP void runBody (float* const* channels, int numChannels, int numSamples) noexcept;
+    template <bool wide, typename Gain>
+    ZELMO_HOT_LOOP void glide (float* const* channels, int numChannels, int numSamples, Gain constantGain) noexcept;
 };

@@ -1,17 +1,19 @@
 #include "engine/WetDelay.h"
+#include "tests/support/ScopedBuild.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <limits>
 
 // The wet delay's gliding read, which splits each chunk's delays once for
 // both channels, against the framework's delay line driven sample by sample
 // from the same two ramps: the same bits, resting, gliding and flipping.
 namespace
 {
-TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
+void expectTheFrameworkDelayLinesValues()
 {
     struct Move
     {
@@ -78,6 +80,22 @@ TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
         }
 }
 
+TEST (WetDelayGlide, MatchesTheFrameworkDelayLineSampleBySampleBitForBit)
+{
+    expectTheFrameworkDelayLinesValues();
+}
+
+// The wider build gathers a gliding stretch's values eight at a time and
+// mixes them with the same operations: the same bits.
+TEST (WetDelayGlide, WideBuildMatchesTheFrameworkDelayLineBitForBit)
+{
+    ScopedBuild build (true);
+    if (! ScopedBuild::wideRuns())
+        GTEST_SKIP() << "this processor has no AVX2 and FMA";
+
+    expectTheFrameworkDelayLinesValues();
+}
+
 // Truncation stands in for the floor of a limited delay: equal at every
 // whole sample from 0 to past the longest delay (192 kHz, 6 ms and
 // headroom), the floats either side of it, and fractions between.
@@ -90,5 +108,24 @@ TEST (WetDelayGlide, WholeSamplesAreTheFloorOverTheDelayRange)
         for (const auto d : { whole, std::nextafter (whole, 0.0f), std::nextafter (whole, 2000.0f), whole + random.nextFloat() })
             ASSERT_EQ (LinearDelayLine::wholeSamplesOf (d), (int) std::floor (d)) << d;
     }
+}
+} // namespace
+
+namespace
+{
+// The glide's own limit gives the framework's limit's value, sign of zero
+// included, below, inside and above the range and at its ends.
+TEST (WetDelayGlide, LimitedDelayIsTheFrameworksLimit)
+{
+    const auto infinity = std::numeric_limits<float>::infinity();
+    for (const auto maximum : { 0.0f, 265.0f, 1152.0f })
+        for (const auto d : { -infinity, -3.5f, -1.0e-30f, -0.0f, 0.0f, 1.0e-30f, 0.37f, 96.0f, 264.6f, 265.0f, std::nextafter (265.0f, 300.0f), 1152.0f,
+                              5000.0f, infinity })
+        {
+            const auto expected = juce::jlimit (0.0f, maximum, d);
+            const auto actual = LinearDelayLine::limitedDelay (d, maximum);
+            ASSERT_EQ (actual, expected) << d << " in 0.." << maximum;
+            ASSERT_EQ (std::signbit (actual), std::signbit (expected)) << d << " in 0.." << maximum;
+        }
 }
 } // namespace
