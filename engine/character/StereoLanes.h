@@ -120,7 +120,9 @@ struct SkewedSeries
 
     // Filters `length` samples: in (t) gives sample t (left and right in
     // lanes 0-1), out (t, y) takes the last filter's output for it in lanes
-    // 0-1, both in the order of t; out (t) comes after in (t + stages - 1).
+    // 0-1 (the lanes above hold other filters' values). Each is called in
+    // the order of t, but out (t) only after in (t + stages - 1), so out
+    // must not change what a later in reads.
     template <typename In, typename Out>
     ZELMO_HOT_LOOP void run (int length, In&& in, Out&& out) noexcept
     {
