@@ -40,8 +40,8 @@ ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<f
 {
     OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
 
-    auto lowPass = lanesOf (antiAlias.filters);
-    auto dcBlock = lanesOf (dcBlocker.dcBlockers);
+    // The anti-alias low-pass and the DC blocker in series on shared lanes.
+    StereoLanes::SkewedSeries<Lanes, 2> endFilters ({ lanesOf (antiAlias.filters), lanesOf (dcBlocker.dcBlockers) });
 
     auto& onRamp = limiter.limiterOnRamp;
     auto& releaseRamp = limiter.limiterReleaseRamp;
@@ -87,24 +87,31 @@ ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<f
             releaseRamp.fill (releases, length);
         }
 
-        for (int j = 0; j < length; ++j)
-        {
-            const auto i = start + j;
-            auto x = dcBlock.process (lowPass.process (post.step (i, pair (left[i], right[i])))) * trims[j];
-
-            if (limiting)
+        endFilters.run (
+            length,
+            [&] (int j) ZELMO_INLINE_STEP
             {
-                const auto m = magnitude (x);
-                const auto t = m > threshold ? threshold / m : one;
-                const auto r = both (releases[j]);
-                gain = t < gain ? t : r * gain + (one - r) * t;
-                const auto y = StereoLanes::limit (-ceiling, ceiling, gain * x);
-                x = x + both (ons[j]) * (y - x);
-            }
+                const auto i = start + j;
+                return post.step (i, pair (left[i], right[i]));
+            },
+            [&] (int j, Lanes filtered) ZELMO_INLINE_STEP
+            {
+                const auto i = start + j;
+                auto x = filtered * trims[j];
 
-            left[i] = x[0];
-            right[i] = x[1];
-        }
+                if (limiting)
+                {
+                    const auto m = magnitude (x);
+                    const auto t = m > threshold ? threshold / m : one;
+                    const auto r = both (releases[j]);
+                    gain = t < gain ? t : r * gain + (one - r) * t;
+                    const auto y = StereoLanes::limit (-ceiling, ceiling, gain * x);
+                    x = x + both (ons[j]) * (y - x);
+                }
+
+                left[i] = x[0];
+                right[i] = x[1];
+            });
     }
 
     if (limiting)
@@ -118,8 +125,8 @@ ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<f
     }
 
     post.finish();
-    store (lowPass, antiAlias.filters);
-    store (dcBlock, dcBlocker.dcBlockers);
+    store (endFilters.stage (0), antiAlias.filters);
+    store (endFilters.stage (1), dcBlocker.dcBlockers);
 }
 
 void runBaseline (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,

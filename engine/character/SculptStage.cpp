@@ -80,8 +80,8 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
     float* const io[2] = { channels.left, channels.right };
     auto lowPass = Layout::filter (sculptLowPass150);
     auto peak65 = Layout::filter (sculptPeak65);
-    auto peak71 = Layout::filter (sculptPeak71);
-    auto peak5000 = Layout::filter (sculptPeak5000);
+    // The two boost peaks run in series on shared lanes where the layout allows.
+    typename Layout::template Series<2> boost ({ Layout::filter (sculptPeak71), Layout::filter (sculptPeak5000) });
 
     const auto moving = block.moving;
     auto g = gains;
@@ -91,6 +91,8 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
     // side by side in the lanes and the filter states stay in registers; at
     // rest they are the block's constants.
     ChunkGains chunkGains;
+    // Each sample's input to the boost peaks, for the blend after them.
+    typename Layout::Value boostInputs[chunk];
     if (! moving)
         chunkGains.hold (g);
 
@@ -101,19 +103,27 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
         if (moving)
             fillMovingGains (chunkGains, length, ramp);
 
-        for (int j = 0; j < length; ++j)
-        {
-            const auto k = chunkGains.at (j);
-            const auto i = start + j;
-            const auto x = Layout::read (io, i);
-            // The band below 150 Hz saturated and blended in; the rest of the
-            // signal is untouched.
-            const auto l = lowPass.process (x);
-            const auto u = Layout::limit (-3.0f, 3.0f, k.lowDrive * l);
-            const auto m = x + k.lowBlend * (padeTanh (u) - l);
-            const auto b = m + k.boostBlend * (peak65.process (m) - m);
-            Layout::write (io, i, k.trim * (b + k.boostBlend * (peak5000.process (peak71.process (b)) - b)));
-        }
+        boost.run (
+            length,
+            [&] (int j) ZELMO_INLINE_STEP
+            {
+                const auto k = chunkGains.at (j);
+                const auto x = Layout::read (io, start + j);
+                // The band below 150 Hz saturated and blended in; the rest of
+                // the signal is untouched.
+                const auto l = lowPass.process (x);
+                const auto u = Layout::limit (-3.0f, 3.0f, k.lowDrive * l);
+                const auto m = x + k.lowBlend * (padeTanh (u) - l);
+                const auto b = m + k.boostBlend * (peak65.process (m) - m);
+                boostInputs[j] = b;
+                return b;
+            },
+            [&] (int j, typename Layout::Value boosted) ZELMO_INLINE_STEP
+            {
+                const auto k = chunkGains.at (j);
+                const auto b = boostInputs[j];
+                Layout::write (io, start + j, k.trim * (b + k.boostBlend * (boosted - b)));
+            });
     }
 
     if (! moving)
@@ -121,8 +131,8 @@ ZELMO_HOT_LOOP void SculptStage::runBlock (StageChannels channels, int numSample
 
     Layout::store (sculptLowPass150, lowPass);
     Layout::store (sculptPeak65, peak65);
-    Layout::store (sculptPeak71, peak71);
-    Layout::store (sculptPeak5000, peak5000);
+    Layout::store (sculptPeak71, boost.stage (0));
+    Layout::store (sculptPeak5000, boost.stage (1));
     if (moving)
         g = Gains::forAmount (ramp.getCurrentValue());
     gains = g;
@@ -135,5 +145,5 @@ void SculptStage::runStereo (StageChannels channels, int numSamples, StageRamp& 
 
 ZELMO_WIDE_TARGET void SculptStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
-    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+    runBlock<StereoLanes::StereoWide> (channels, numSamples, ramp);
 }

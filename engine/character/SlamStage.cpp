@@ -79,11 +79,11 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
     using CharacterShapers::slamShaper;
 
     float* const io[2] = { channels.left, channels.right };
-    auto lowShelf = Layout::filter (slamLowShelf60);
-    auto highShelf10k = Layout::filter (slamHighShelf10k);
-    auto peak150 = Layout::filter (slamPeak150);
-    auto peak750 = Layout::filter (slamPeak750);
-    auto highShelf1500 = Layout::filter (slamHighShelf1500);
+    using Value = typename Layout::Value;
+    // The emphasis filters, and the output path's three, each run in series
+    // on shared lanes where the layout allows.
+    typename Layout::template Series<2> emphasis ({ Layout::filter (slamLowShelf60), Layout::filter (slamHighShelf10k) });
+    typename Layout::template Series<3> shaping ({ Layout::filter (slamPeak150), Layout::filter (slamPeak750), Layout::filter (slamHighShelf1500) });
 
     const auto attack = slamAttackCoeff;
     const auto release = slamReleaseCoeff;
@@ -134,44 +134,50 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
             amount = amounts[length - 1];
         }
 
-        for (int j = 0; j < length; ++j)
-        {
-            const auto y = highShelf10k.process (lowShelf.process (Layout::read (io, start + j)));
-            // 2.1999998 is the single-precision value just below 2.2.
-            const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
-            const auto v = y + 0.2f * (slamShaper (k) - y);
-            emphasised[j] = v;
+        emphasis.run (
+            length,
+            [&] (int j) ZELMO_INLINE_STEP { return Layout::read (io, start + j); },
+            [&] (int j, Value y) ZELMO_INLINE_STEP
+            {
+                // 2.1999998 is the single-precision value just below 2.2.
+                const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
+                const auto v = y + 0.2f * (slamShaper (k) - y);
+                emphasised[j] = v;
 
-            // One detector for both channels: the louder one sets the gain.
-            const auto detected = Layout::peak (v);
-            envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
-            targets[j] = envelope;
-        }
+                // One detector for both channels: the louder one sets the gain.
+                const auto detected = Layout::peak (v);
+                envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
+                targets[j] = envelope;
+            });
 
         targetGainsFor (targets, length);
 
-        for (int j = 0; j < length; ++j)
-        {
-            const auto target = targets[j];
-            gain = target + (gain - target) * (gain > target ? attack : release);
-
-            const auto x = Layout::read (io, start + j);
-            const auto z = highShelf1500.process (peak750.process (peak150.process (emphasised[j] * gain * trims[j])));
-            const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
-            // 7.943282 is +18 dB of make-up.
-            const auto o = 7.943282f * makeUps[j] * (z + 0.5f * (slamShaper (k) - z));
-            Layout::write (io, start + j, x + amounts[j] * (o - x));
-        }
+        shaping.run (
+            length,
+            [&] (int j) ZELMO_INLINE_STEP
+            {
+                const auto target = targets[j];
+                gain = target + (gain - target) * (gain > target ? attack : release);
+                return emphasised[j] * gain * trims[j];
+            },
+            [&] (int j, Value z) ZELMO_INLINE_STEP
+            {
+                const auto x = Layout::read (io, start + j);
+                const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
+                // 7.943282 is +18 dB of make-up.
+                const auto o = 7.943282f * makeUps[j] * (z + 0.5f * (slamShaper (k) - z));
+                Layout::write (io, start + j, x + amounts[j] * (o - x));
+            });
     }
 
     if (! moving)
         ramp.skip (numSamples);
 
-    Layout::store (slamLowShelf60, lowShelf);
-    Layout::store (slamHighShelf10k, highShelf10k);
-    Layout::store (slamPeak150, peak150);
-    Layout::store (slamPeak750, peak750);
-    Layout::store (slamHighShelf1500, highShelf1500);
+    Layout::store (slamLowShelf60, emphasis.stage (0));
+    Layout::store (slamHighShelf10k, emphasis.stage (1));
+    Layout::store (slamPeak150, shaping.stage (0));
+    Layout::store (slamPeak750, shaping.stage (1));
+    Layout::store (slamHighShelf1500, shaping.stage (2));
 
     slamEnvelope = envelope;
     slamGain = gain;
@@ -186,5 +192,5 @@ void SlamStage::runStereo (StageChannels channels, int numSamples, StageRamp& ra
 
 ZELMO_WIDE_TARGET void SlamStage::runStereoWide (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
-    runBlock<StereoLanes::Stereo> (channels, numSamples, ramp);
+    runBlock<StereoLanes::StereoWide> (channels, numSamples, ramp);
 }
