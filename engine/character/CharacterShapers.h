@@ -120,8 +120,8 @@ ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int le
         const auto shifted = xd + shift;
         const auto n = (Bits) shifted;
         const auto r = xd - (shifted - shift);
-        const Bits tableBits { detail::exp2Table[n[0] % 32], detail::exp2Table[n[1] % 32], detail::exp2Table[n[2] % 32],
-                               detail::exp2Table[n[3] % 32] };
+        const auto i = n % 32;
+        const Bits tableBits { detail::exp2Table[i[0]], detail::exp2Table[i[1]], detail::exp2Table[i[2]], detail::exp2Table[i[3]] };
         const auto scale = (Doubles) (tableBits + (n << 47));
         const auto z = 0x1.c6af84b912394p-5 * r + 0x1.ebfce50fac4f3p-3;
         const auto r2 = r * r;
