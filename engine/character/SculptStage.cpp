@@ -71,7 +71,7 @@ inline StereoLanes::Lanes limit (float lower, float upper, StereoLanes::Lanes v)
 // exponential, four at a time.
 ZELMO_HOT_LOOP void SculptStage::fillMovingGains (ChunkGains& k, int length, StageRamp& ramp) noexcept
 {
-    using CharacterShapers::decibelsToGains;
+    using CharacterShapers::moderateDecibelsToGains;
     float amounts[chunk];
 
     ramp.fill (amounts, length);
@@ -88,8 +88,8 @@ ZELMO_HOT_LOOP void SculptStage::fillMovingGains (ChunkGains& k, int length, Sta
         std::memcpy (k.trims + j, &trim, sizeof (s));
     });
 
-    decibelsToGains (k.lowDrives, k.lowDrives, length);
-    decibelsToGains (k.trims, k.trims, length);
+    moderateDecibelsToGains (k.lowDrives, k.lowDrives, length);
+    moderateDecibelsToGains (k.trims, k.trims, length);
 }
 
 // At rest every sample of a chunk takes the block's gains.
