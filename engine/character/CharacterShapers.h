@@ -115,8 +115,9 @@ ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int le
         if constexpr (anyDecibels)
             x = x < floats (-150.0f) ? floats (-150.0f) : (floats (150.0f) < x ? floats (150.0f) : x);
 
-        // exp2Double lane by lane.
-        const auto xd = __builtin_convertvector (x, Doubles);
+        // exp2Double lane by lane (the conversion written per lane, which the
+        // compiler turns into one instruction where the lanes fit a register).
+        const Doubles xd { x[0], x[1], x[2], x[3] };
         const auto shifted = xd + shift;
         const auto n = (Bits) shifted;
         const auto r = xd - (shifted - shift);
