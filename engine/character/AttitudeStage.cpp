@@ -29,7 +29,7 @@ void AttitudeStage::processBlock (StageChannels channels, int numSamples, StageR
 // limited amount; the equalised trim follows the ramp's raw value.
 ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (ChunkGains& k, int length, StageRamp& ramp, bool driven) noexcept
 {
-    using CharacterShapers::decibelsToGains;
+    using CharacterShapers::moderateDecibelsToGains;
     float raw[chunk];
 
     ramp.fill (raw, length);
@@ -44,15 +44,15 @@ ZELMO_HOT_LOOP void AttitudeStage::fillMovingGains (ChunkGains& k, int length, S
             k.drives[j] = 30.0f * k.amounts[j] * k.amounts[j];
             k.pulls[j] = -6.0f * k.amounts[j];
         }
-        decibelsToGains (k.trims, k.trims, length);
-        decibelsToGains (k.drives, k.drives, length);
-        decibelsToGains (k.pulls, k.pulls, length);
+        moderateDecibelsToGains (k.trims, k.trims, length);
+        moderateDecibelsToGains (k.drives, k.drives, length);
+        moderateDecibelsToGains (k.pulls, k.pulls, length);
         return;
     }
 
     for (int j = 0; j < length; ++j)
         k.trims[j] = -17.0f * raw[j];
-    decibelsToGains (k.trims, k.trims, length);
+    moderateDecibelsToGains (k.trims, k.trims, length);
 }
 
 // At rest every sample of a chunk takes the block's gains.

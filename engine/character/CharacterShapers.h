@@ -89,13 +89,12 @@ inline float decibelsToGain (float decibels) noexcept
     return decibels <= -100.0f ? 0.0f : exp2Float (decibels * log2Of10Over20);
 }
 
-// decibelsToGain on a run of values (gains may be decibels itself), four at
-// a time: a moving ramp asks for a new gain every sample, and its gains do
-// not depend on one another. Each lane performs decibelsToGain's operations
-// in its order, with the limits and the silence test as selects, so every
-// gain is decibelsToGain's to the bit in the baseline build. The wider build
-// (InstructionSet.h) may fuse the cubic's multiply-adds, which moves a gain
-// by at most one unit in the last place, as it moves the scalar form there.
+namespace detail
+{
+// decibelsToGain on a run of values, four at a time; without anyDecibels
+// the values must lie above -100 and at most +900 dB, where neither the
+// silence test nor exp2Float's limit acts, and both are left out.
+template <bool anyDecibels>
 ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int length) noexcept
 {
     using Floats = float __attribute__ ((vector_size (16)));
@@ -113,25 +112,50 @@ ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int le
 
         // exp2Float's limit, as jlimit compares (NaN passes through).
         auto x = d * floats (log2Of10Over20);
-        x = x < floats (-150.0f) ? floats (-150.0f) : (floats (150.0f) < x ? floats (150.0f) : x);
+        if constexpr (anyDecibels)
+            x = x < floats (-150.0f) ? floats (-150.0f) : (floats (150.0f) < x ? floats (150.0f) : x);
 
-        // exp2Double lane by lane.
-        const auto xd = __builtin_convertvector (x, Doubles);
+        // exp2Double lane by lane (the conversion written per lane, which the
+        // compiler turns into one instruction where the lanes fit a register).
+        const Doubles xd { x[0], x[1], x[2], x[3] };
         const auto shifted = xd + shift;
         const auto n = (Bits) shifted;
         const auto r = xd - (shifted - shift);
-        const Bits tableBits { detail::exp2Table[n[0] % 32], detail::exp2Table[n[1] % 32], detail::exp2Table[n[2] % 32],
-                               detail::exp2Table[n[3] % 32] };
+        const auto i = n % 32;
+        const Bits tableBits { exp2Table[i[0]], exp2Table[i[1]], exp2Table[i[2]], exp2Table[i[3]] };
         const auto scale = (Doubles) (tableBits + (n << 47));
         const auto z = 0x1.c6af84b912394p-5 * r + 0x1.ebfce50fac4f3p-3;
         const auto r2 = r * r;
         const auto power = (z * r2 + (0x1.62e42ff0c52d6p-1 * r + 1.0)) * scale;
 
-        const auto gain = d <= floats (-100.0f) ? floats (0.0f) : __builtin_convertvector (power, Floats);
+        auto gain = __builtin_convertvector (power, Floats);
+        if constexpr (anyDecibels)
+            gain = d <= floats (-100.0f) ? floats (0.0f) : gain;
         std::memcpy (gains + j, &gain, sizeof (gain));
     }
 
     for (; j < length; ++j)
         gains[j] = decibelsToGain (decibels[j]);
+}
+} // namespace detail
+
+// decibelsToGain on a run of values (gains may be decibels itself), four at
+// a time: a moving ramp asks for a new gain every sample, and its gains do
+// not depend on one another. Each lane performs decibelsToGain's operations
+// in its order, with the limits and the silence test as selects, so every
+// gain is decibelsToGain's to the bit in the baseline build. The wider build
+// (InstructionSet.h) may fuse the cubic's multiply-adds, which moves a gain
+// by at most one unit in the last place, as it moves the scalar form there.
+ZELMO_HOT_LOOP void decibelsToGains (float* gains, const float* decibels, int length) noexcept
+{
+    detail::decibelsToGains<true> (gains, decibels, length);
+}
+
+// The same for decibels above -100 and at most +900, as every moving gain of
+// the stages is (their amounts lie in 0..1, their gains within -17..+30 dB):
+// there the silence test and the limit cannot act, so they are left out.
+ZELMO_HOT_LOOP void moderateDecibelsToGains (float* gains, const float* decibels, int length) noexcept
+{
+    detail::decibelsToGains<false> (gains, decibels, length);
 }
 } // namespace CharacterShapers

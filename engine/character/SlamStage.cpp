@@ -129,8 +129,8 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
                 trims[j] = -5.0f * amounts[j];
                 makeUps[j] = -1.5f * amounts[j];
             }
-            CharacterShapers::decibelsToGains (trims, trims, length);
-            CharacterShapers::decibelsToGains (makeUps, makeUps, length);
+            CharacterShapers::moderateDecibelsToGains (trims, trims, length);
+            CharacterShapers::moderateDecibelsToGains (makeUps, makeUps, length);
             amount = amounts[length - 1];
         }
 

@@ -73,8 +73,9 @@ TEST (CharacterShapers, DecibelsToGainMatchesTheLibraryFormWithinOneUnitInTheLas
 
 // Decibels across -160 to +160 dB in steps of 1/4096 dB, each with its two
 // neighbouring floats, and the edges: -100 dB and its neighbours (silence
-// starts at -100), the limits of the power of two, infinities and NaN.
-std::vector<float> decibelSweep()
+// starts at -100), +900 dB, the limits of the power of two, infinities and
+// NaN. The moderate form takes only those above -100 and at most +900.
+std::vector<float> decibelSweep (bool moderate)
 {
     std::vector<float> values;
     for (int step = -160 * 4096; step <= 160 * 4096; ++step)
@@ -84,28 +85,39 @@ std::vector<float> decibelSweep()
     }
 
     constexpr auto inf = std::numeric_limits<float>::infinity();
-    for (const auto edge : { -100.0f, 903.1f, -903.1f, 1000.0f, -1000.0f, inf, -inf, std::numeric_limits<float>::max(),
+    for (const auto edge : { -100.0f, 900.0f, 903.1f, -903.1f, 1000.0f, -1000.0f, inf, -inf, std::numeric_limits<float>::max(),
                              std::numeric_limits<float>::denorm_min(), 0.0f, -0.0f })
         values.insert (values.end(), { std::nextafter (edge, -inf), edge, std::nextafter (edge, inf) });
     values.push_back (std::numeric_limits<float>::quiet_NaN());
     values.push_back (-std::numeric_limits<float>::quiet_NaN());
+
+    if (moderate)
+        std::erase_if (values, [] (float d) { return ! (d > -100.0f && d <= 900.0f); });
     return values;
 }
 
-// The lane form in the build the stages run with; the wider one is compiled
-// here with the stages' own target.
-void gainsInBaselineBuild (float* gains, const float* decibels, int length) { CharacterShapers::decibelsToGains (gains, decibels, length); }
-ZELMO_WIDE_TARGET void gainsInWideBuild (float* gains, const float* decibels, int length)
+// The run forms in the build the stages run with, and in the wider one
+// compiled here with the stages' own target.
+void anyInBaseline (float* gains, const float* decibels, int length) { CharacterShapers::decibelsToGains (gains, decibels, length); }
+void moderateInBaseline (float* gains, const float* decibels, int length)
+{
+    CharacterShapers::moderateDecibelsToGains (gains, decibels, length);
+}
+ZELMO_WIDE_TARGET void anyInWide (float* gains, const float* decibels, int length)
 {
     CharacterShapers::decibelsToGains (gains, decibels, length);
 }
+ZELMO_WIDE_TARGET void moderateInWide (float* gains, const float* decibels, int length)
+{
+    CharacterShapers::moderateDecibelsToGains (gains, decibels, length);
+}
 
-// Largest distance in units in the last place between the run form and
+// Largest distance in units in the last place between a run form and
 // decibelsToGain, over runs of every length up to 9 (whole lanes and the
 // remainder), in place; NaN must give NaN.
-std::int64_t largestDistanceFromTheScalarForm (void (*gainsFor) (float*, const float*, int))
+std::int64_t largestDistanceFromTheScalarForm (void (*gainsFor) (float*, const float*, int), bool moderate)
 {
-    const auto decibels = decibelSweep();
+    const auto decibels = decibelSweep (moderate);
     auto gains = decibels;
     std::int64_t largest = 0;
     std::size_t start = 0;
@@ -129,15 +141,27 @@ std::int64_t largestDistanceFromTheScalarForm (void (*gainsFor) (float*, const f
     return largest;
 }
 
-TEST (CharacterShapers, DecibelsToGainsIsTheScalarFormToTheBitInTheBaselineBuild)
+// The baseline build does decibelsToGain's operations lane by lane, so it
+// gives its bits; the wider build may fuse the cubic's multiply-adds.
+TEST (CharacterShapers, DecibelsToGainsIsTheScalarFormToTheBitInTheBaselineBuildAndWithinOneUnitInTheWide)
 {
-    EXPECT_EQ (largestDistanceFromTheScalarForm (gainsInBaselineBuild), 0);
-}
+    struct RunForm
+    {
+        const char* name;
+        void (*gainsFor) (float*, const float*, int);
+        bool moderate, wide;
+    };
+    const RunForm forms[] = { { "any decibels", anyInBaseline, false, false },
+                              { "moderate decibels", moderateInBaseline, true, false },
+                              { "any decibels, wide", anyInWide, false, true },
+                              { "moderate decibels, wide", moderateInWide, true, true } };
 
-TEST (CharacterShapers, DecibelsToGainsInTheWideBuildIsWithinOneUnitInTheLastPlaceOfTheBaseline)
-{
-    if (! InstructionSet::wideAvailable())
-        GTEST_SKIP() << "no AVX2 with fused multiply-add here";
-    EXPECT_LE (largestDistanceFromTheScalarForm (gainsInWideBuild), 1);
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE (form.name);
+        if (form.wide && ! InstructionSet::wideAvailable())
+            continue;
+        EXPECT_LE (largestDistanceFromTheScalarForm (form.gainsFor, form.moderate), form.wide ? 1 : 0);
+    }
 }
 } // namespace
