@@ -2,6 +2,7 @@
 #include "engine/InstructionSet.h"
 #include "engine/StereoEndStages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,10 +124,19 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     characterStages.beginSampleLoop (buffer, n, attitudeMode);
     characterStages.processSampleLoop (numSamples);
 
-    applyOutputGain (buffer, n);
-
-    if (numChannels >= 2)
-        applyStereoLeak (buffer);
+    if (n == 2)
+    {
+        const auto g0 = outputGainRamp.getCurrentValue();
+        const auto g1 = outputGainRamp.skip (numSamples);
+        if (InstructionSet::wideInUse())
+            applyOutputGainAndLeakWide (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, g0, g1);
+        else
+            applyOutputGainAndLeak (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, g0, g1);
+    }
+    else
+    {
+        applyOutputGain (buffer, n);
+    }
 
     if (n < 2
         || ! StereoEndStages::process (outputFilters, workBuffer, antiAlias, dcBlocker, sculptTrimRamp, limiter, buffer.getWritePointer (0),
@@ -175,18 +185,72 @@ void SignalChain::applyOutputGain (juce::AudioBuffer<float>& buffer, int numChan
         buffer.applyGainRamp (c, 0, buffer.getNumSamples(), g0, g1);
 }
 
-void SignalChain::applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept
+namespace
 {
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+// Each channel times its gain, then each takes the leak of the other.
+template <typename Gain>
+ZELMO_HOT_LOOP void gainAndLeak (float* left, float* right, int numSamples, Gain gain) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto l = left[i];
-        const auto r = right[i];
+        const auto l = gain (left[i], i);
+        const auto r = gain (right[i], i);
         left[i] = l + stereoLeak * r;
         right[i] = r + stereoLeak * l;
     }
+}
+
+// The output gain as the framework's AudioBuffer::applyGainRamp gives it to
+// each channel (a gain of 0 clears, 1 leaves the samples alone, a moving gain
+// steps from g0 by (g1 - g0) / numSamples), then the stereo leak, in one
+// pass. Both channels share the gains.
+ZELMO_HOT_LOOP void outputGainAndLeakPass (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    if (g0 == g1)
+    {
+        if (g0 == 0.0f)
+        {
+            // Cleared channels leak silence into each other.
+            std::fill (left, left + numSamples, 0.0f);
+            std::fill (right, right + numSamples, 0.0f);
+        }
+        else if (g0 == 1.0f)
+        {
+            gainAndLeak (left, right, numSamples, [] (float x, int) { return x; });
+        }
+        else
+        {
+            gainAndLeak (left, right, numSamples, [g0] (float x, int) { return x * g0; });
+        }
+        return;
+    }
+
+    const auto increment = (g1 - g0) / (float) numSamples;
+    auto gain = g0;
+    constexpr int chunk = 64;
+    float gains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+        for (int j = 0; j < length; ++j)
+        {
+            gains[j] = gain;
+            gain += increment;
+        }
+        gainAndLeak (left + start, right + start, length, [&gains] (float x, int j) { return x * gains[j]; });
+    }
+}
+} // namespace
+
+void SignalChain::applyOutputGainAndLeak (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    outputGainAndLeakPass (left, right, numSamples, g0, g1);
+}
+
+ZELMO_WIDE_EXACT_TARGET void SignalChain::applyOutputGainAndLeakWide (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    outputGainAndLeakPass (left, right, numSamples, g0, g1);
 }
 
 void SignalChain::applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept

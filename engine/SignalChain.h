@@ -42,6 +42,12 @@ public:
     // when it was not finite; the caller then resets the signal state.
     bool crossfadeWithDryAndMeter (juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept;
 
+    // In stereo the output gain, moving from g0 to g1 over the block, and the
+    // stereo leak share a pass, in the baseline build and in the wider one,
+    // which gives the same bits.
+    static void applyOutputGainAndLeak (float* left, float* right, int numSamples, float g0, float g1) noexcept;
+    ZELMO_WIDE_EXACT_TARGET static void applyOutputGainAndLeakWide (float* left, float* right, int numSamples, float g0, float g1) noexcept;
+
     int preparedBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer, workBuffer;
 
@@ -60,7 +66,6 @@ private:
     void runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept;
     ZELMO_WIDE_TARGET void runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept;
     void applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
-    static void applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept;
     void applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
     // Their pass in the baseline build and in the wider one, which gives the
     // same bits; the peaks are the magnitudes' bits.
