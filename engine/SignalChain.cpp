@@ -2,6 +2,7 @@
 #include "engine/InstructionSet.h"
 #include "engine/StereoEndStages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,10 +124,19 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
     characterStages.beginSampleLoop (buffer, n, attitudeMode);
     characterStages.processSampleLoop (numSamples);
 
-    applyOutputGain (buffer, n);
-
-    if (numChannels >= 2)
-        applyStereoLeak (buffer);
+    if (n == 2)
+    {
+        const auto g0 = outputGainRamp.getCurrentValue();
+        const auto g1 = outputGainRamp.skip (numSamples);
+        if (InstructionSet::wideInUse())
+            applyOutputGainAndLeakWide (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, g0, g1);
+        else
+            applyOutputGainAndLeak (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, g0, g1);
+    }
+    else
+    {
+        applyOutputGain (buffer, n);
+    }
 
     if (n < 2
         || ! StereoEndStages::process (outputFilters, workBuffer, antiAlias, dcBlocker, sculptTrimRamp, limiter, buffer.getWritePointer (0),
@@ -141,12 +151,8 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const ChainParamete
 
     wetDelay.processWetDelay (buffer, n, read (params.wetPolarity), read (params.msDelayForPhase), sr);
 
-    if (silenceWetIfNotFinite (buffer, n))
+    if (! crossfadeWithDryAndMeter (buffer, n, params))
         resetSignalState();
-
-    crossfadeWithDry (buffer, n);
-
-    updateOutputMeters (buffer, n, params);
 }
 
 namespace
@@ -179,18 +185,72 @@ void SignalChain::applyOutputGain (juce::AudioBuffer<float>& buffer, int numChan
         buffer.applyGainRamp (c, 0, buffer.getNumSamples(), g0, g1);
 }
 
-void SignalChain::applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept
+namespace
 {
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+// Each channel times its gain, then each takes the leak of the other.
+template <typename Gain>
+ZELMO_HOT_LOOP void gainAndLeak (float* left, float* right, int numSamples, Gain gain) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto l = left[i];
-        const auto r = right[i];
+        const auto l = gain (left[i], i);
+        const auto r = gain (right[i], i);
         left[i] = l + stereoLeak * r;
         right[i] = r + stereoLeak * l;
     }
+}
+
+// The output gain as the framework's AudioBuffer::applyGainRamp gives it to
+// each channel (a gain of 0 clears, 1 leaves the samples alone, a moving gain
+// steps from g0 by (g1 - g0) / numSamples), then the stereo leak, in one
+// pass. Both channels share the gains.
+ZELMO_HOT_LOOP void outputGainAndLeakPass (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    if (g0 == g1)
+    {
+        if (g0 == 0.0f)
+        {
+            // Cleared channels leak silence into each other.
+            std::fill (left, left + numSamples, 0.0f);
+            std::fill (right, right + numSamples, 0.0f);
+        }
+        else if (g0 == 1.0f)
+        {
+            gainAndLeak (left, right, numSamples, [] (float x, int) { return x; });
+        }
+        else
+        {
+            gainAndLeak (left, right, numSamples, [g0] (float x, int) { return x * g0; });
+        }
+        return;
+    }
+
+    const auto increment = (g1 - g0) / (float) numSamples;
+    auto gain = g0;
+    constexpr int chunk = 64;
+    float gains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+        for (int j = 0; j < length; ++j)
+        {
+            gains[j] = gain;
+            gain += increment;
+        }
+        gainAndLeak (left + start, right + start, length, [&gains] (float x, int j) { return x * gains[j]; });
+    }
+}
+} // namespace
+
+void SignalChain::applyOutputGainAndLeak (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    outputGainAndLeakPass (left, right, numSamples, g0, g1);
+}
+
+ZELMO_WIDE_EXACT_TARGET void SignalChain::applyOutputGainAndLeakWide (float* left, float* right, int numSamples, float g0, float g1) noexcept
+{
+    outputGainAndLeakPass (left, right, numSamples, g0, g1);
 }
 
 void SignalChain::applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
@@ -220,100 +280,151 @@ void SignalChain::applySculptTrim (juce::AudioBuffer<float>& buffer, int numChan
     }
 }
 
-// A NaN or infinity anywhere in the wet path would otherwise stay in the
-// filters, the detector, the limiter and the delay line until the next
-// prepare step. Such a block's wet signal is dropped and the state cleared,
-// so the next block starts clean.
-bool SignalChain::silenceWetIfNotFinite (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+namespace
 {
-    const auto numSamples = buffer.getNumSamples();
+constexpr std::int32_t exponentBits = 0x7f800000;
+constexpr std::int32_t magnitudeBits = 0x7fffffff;
 
-    // NaN and infinity are the values whose exponent bits are all set; the
-    // integer maximum over the block vectorises where a float test would not.
-    constexpr std::uint32_t exponentBits = 0x7f800000u;
-    std::uint32_t largestExponent = 0;
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto* samples = buffer.getReadPointer (c);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, samples + i, sizeof (bits));
-            largestExponent = juce::jmax (largestExponent, bits & exponentBits);
-        }
-    }
-
-    if (largestExponent != exponentBits)
-        return false;
-
-    for (int c = 0; c < numChannels; ++c)
-        buffer.clear (c, 0, numSamples);
-
-    return true;
+ZELMO_HOT_LOOP std::int32_t bitsOf (float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
 }
 
-void SignalChain::crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+// One channel's stretch: each wet sample mixed into the dry one by its weight
+// (at weight 0 the output is the input itself, bit for bit, whatever the wet
+// path holds), the largest exponent of the wet samples (all bits set for NaN
+// and infinity) and the largest magnitude of the output. Both are kept as
+// integers: their maximum vectorises where a float maximum would not, and
+// for floats that are not NaN the order of the magnitudes' bits is the order
+// of the magnitudes. A NaN output counts as 0, as the float comparison
+// passes over it; a denormal peak reads as silence either way.
+template <typename Weight>
+ZELMO_HOT_LOOP void mixStretch (float* wet, const float* dry, int numSamples, Weight weight, std::int32_t& largestExponent, std::int32_t& peak) noexcept
 {
-    const auto numSamples = buffer.getNumSamples();
-    float* wet[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    const float* dry[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto x = wet[j];
+        const auto d = dry[j];
+        const auto w = weight (j);
+
+        // The mix is computed whatever the weight and the choice made on the
+        // bits: a float selection would keep the mix, which may raise a
+        // floating-point flag, behind a branch the compiler cannot vectorise.
+        const auto mixed = d + w * (x - d);
+        const std::int32_t keepDry = -(std::int32_t) (w == 0.0f);
+        const auto outBits = (bitsOf (d) & keepDry) | (bitsOf (mixed) & ~keepDry);
+        float out;
+        std::memcpy (&out, &outBits, sizeof (out));
+        wet[j] = out;
+
+        largestExponent = juce::jmax (largestExponent, bitsOf (x) & exponentBits);
+        const auto magnitude = outBits & magnitudeBits;
+        peak = juce::jmax (peak, magnitude > exponentBits ? 0 : magnitude);
+    }
+}
+
+// The crossfade of every channel with its weights, each product of the mix
+// and the bypass ramps' values; whether every wet sample was finite.
+ZELMO_HOT_LOOP bool crossfadePass (ChainRamp<float>& mixRamp, ChainRamp<float>& bypassRamp, float* const* wet, const float* const* dry, int numChannels,
+                                   int numSamples, std::int32_t* peaks) noexcept
+{
+    std::int32_t largestExponent = 0;
 
     // At rest the weight is one constant for the block.
     if (! mixRamp.isSmoothing() && ! bypassRamp.isSmoothing())
     {
         const auto w = mixRamp.getCurrentValue() * bypassRamp.getCurrentValue();
         for (int c = 0; c < numChannels; ++c)
-        {
-            if (w == 0.0f)
-                juce::FloatVectorOperations::copy (wet[c], dry[c], numSamples);
-            else
-                for (int i = 0; i < numSamples; ++i)
-                    wet[c][i] = dry[c][i] + w * (wet[c][i] - dry[c][i]);
-        }
-        return;
+            mixStretch (wet[c], dry[c], numSamples, [w] (int) { return w; }, largestExponent, peaks[c]);
+        return largestExponent != exponentBits;
     }
 
-    // The weights of a chunk first, then each channel's mix over it in a
-    // loop the compiler can vectorise.
+    // The weights of a chunk first, then each channel's mix over it. A ramp
+    // at rest gives its value for every sample.
     constexpr int chunk = 64;
-    float weights[chunk];
+    float weights[chunk], bypassWeights[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto length = juce::jmin (chunk, numSamples - start);
-        float bypassWeights[chunk];
         mixRamp.fill (weights, length);
-        bypassRamp.fill (bypassWeights, length);
-        for (int j = 0; j < length; ++j)
-            weights[j] *= bypassWeights[j];
-
-        // At weight 0 the output is the input itself, bit for bit, whatever
-        // the wet path holds.
-        for (int c = 0; c < numChannels; ++c)
+        if (bypassRamp.isSmoothing())
         {
-            auto* w = wet[c] + start;
-            const auto* d = dry[c] + start;
+            bypassRamp.fill (bypassWeights, length);
             for (int j = 0; j < length; ++j)
-                w[j] = weights[j] == 0.0f ? d[j] : d[j] + weights[j] * (w[j] - d[j]);
+                weights[j] *= bypassWeights[j];
         }
+        else
+        {
+            const auto bypassWeight = bypassRamp.getCurrentValue();
+            for (int j = 0; j < length; ++j)
+                weights[j] *= bypassWeight;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            mixStretch (wet[c] + start, dry[c] + start, length, [&weights] (int j) { return weights[j]; }, largestExponent, peaks[c]);
     }
+
+    return largestExponent != exponentBits;
+}
+} // namespace
+
+bool SignalChain::crossfade (float* const* wet, int numChannels, int numSamples, std::int32_t* peaks) noexcept
+{
+    const float* dry[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+    return crossfadePass (mixRamp, bypassRamp, wet, dry, numChannels, numSamples, peaks);
 }
 
-void SignalChain::updateOutputMeters (const juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept
+ZELMO_WIDE_EXACT_TARGET bool SignalChain::crossfadeWide (float* const* wet, int numChannels, int numSamples, std::int32_t* peaks) noexcept
 {
-    if (params.outputPeakDb == nullptr || params.meterSequence == nullptr)
-        return;
+    const float* dry[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+    return crossfadePass (mixRamp, bypassRamp, wet, dry, numChannels, numSamples, peaks);
+}
 
-    for (int c = 0; c < numChannels; ++c)
+// A NaN or infinity anywhere in the wet path would otherwise stay in the
+// filters, the detector, the limiter and the delay line until the next
+// prepare step. Such a block's wet signal is dropped, so the crossfade fades
+// the dry input against silence, and the caller clears the state, so the
+// next block starts clean. The check shares the crossfade's pass: a block
+// found not finite is cleared and mixed again from the ramps' state before
+// the pass.
+bool SignalChain::crossfadeWithDryAndMeter (juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    float* wet[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    const auto wide = InstructionSet::wideInUse();
+    const auto mixBefore = mixRamp;
+    const auto bypassBefore = bypassRamp;
+
+    std::int32_t peaks[2] = {};
+    const auto finite = wide ? crossfadeWide (wet, numChannels, numSamples, peaks) : crossfade (wet, numChannels, numSamples, peaks);
+
+    if (! finite)
     {
-        const auto* samples = buffer.getReadPointer (c);
-        float peak = 0.0f;
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            peak = juce::jmax (peak, std::abs (samples[i]));
-
-        (*params.outputPeakDb)[(size_t) c].store (peakToDb (peak), std::memory_order_relaxed);
+        mixRamp = mixBefore;
+        bypassRamp = bypassBefore;
+        peaks[0] = peaks[1] = 0;
+        for (int c = 0; c < numChannels; ++c)
+            buffer.clear (c, 0, numSamples);
+        if (wide)
+            crossfadeWide (wet, numChannels, numSamples, peaks);
+        else
+            crossfade (wet, numChannels, numSamples, peaks);
     }
 
-    params.meterSequence->fetch_add (1);
+    if (params.outputPeakDb != nullptr && params.meterSequence != nullptr)
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float peak;
+            std::memcpy (&peak, peaks + c, sizeof (peak));
+            (*params.outputPeakDb)[(size_t) c].store (peakToDb (peak), std::memory_order_relaxed);
+        }
+
+        params.meterSequence->fetch_add (1);
+    }
+
+    return finite;
 }

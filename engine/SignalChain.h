@@ -10,6 +10,8 @@
 #include "engine/OutputLimiter.h"
 #include "engine/WetDelay.h"
 
+#include <cstdint>
+
 // The whole wet path and its crossfade against the dry input:
 //   PRE output filters, colour, SLAM / ATTITUDE / SCULPT, output gain,
 //   stereo leak, POST output filters, anti-alias low-pass, DC blocker,
@@ -34,6 +36,18 @@ public:
     // Filter, envelope, limiter and delay state back to silence.
     void resetSignalState() noexcept;
 
+    // The block's end, after the wet delay: the NaN check of the wet signal
+    // in buffer, the crossfade with dryBuffer by the mix and bypass ramps,
+    // and the output meters. False, with the wet signal replaced by silence,
+    // when it was not finite; the caller then resets the signal state.
+    bool crossfadeWithDryAndMeter (juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept;
+
+    // In stereo the output gain, moving from g0 to g1 over the block, and the
+    // stereo leak share a pass, in the baseline build and in the wider one,
+    // which gives the same bits.
+    static void applyOutputGainAndLeak (float* left, float* right, int numSamples, float g0, float g1) noexcept;
+    ZELMO_WIDE_EXACT_TARGET static void applyOutputGainAndLeakWide (float* left, float* right, int numSamples, float g0, float g1) noexcept;
+
     int preparedBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer, workBuffer;
 
@@ -52,9 +66,9 @@ private:
     void runPreAndColour (float* left, float* right, int numSamples, float drive) noexcept;
     ZELMO_WIDE_TARGET void runPreAndColourWide (float* left, float* right, int numSamples, float drive) noexcept;
     void applyOutputGain (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
-    static void applyStereoLeak (juce::AudioBuffer<float>& buffer) noexcept;
     void applySculptTrim (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
-    bool silenceWetIfNotFinite (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
-    void crossfadeWithDry (juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
-    static void updateOutputMeters (const juce::AudioBuffer<float>& buffer, int numChannels, const ChainParameters& params) noexcept;
+    // Their pass in the baseline build and in the wider one, which gives the
+    // same bits; the peaks are the magnitudes' bits.
+    bool crossfade (float* const* wet, int numChannels, int numSamples, std::int32_t* peaks) noexcept;
+    ZELMO_WIDE_EXACT_TARGET bool crossfadeWide (float* const* wet, int numChannels, int numSamples, std::int32_t* peaks) noexcept;
 };
