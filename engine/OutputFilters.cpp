@@ -67,6 +67,8 @@ void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawL
     // A gliding block retunes every retuneInterval samples and at its end.
     retunes.resize ((size_t) (juce::jmax (0, maximumBlockSize) / retuneInterval + 2));
     numRetunes = 0;
+    stepWeights.resize ((size_t) juce::jmax (0, maximumBlockSize));
+    restingWeightsFilled = 0;
 }
 
 void OutputFilters::reset() noexcept
@@ -110,7 +112,10 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     auto* flag = workBuffer.getWritePointer (updateFlagLane);
 
     // At rest the enable and position lanes are constants.
-    const bool lanesMove = moving || hpfEnableRamp.isSmoothing() || lpfEnableRamp.isSmoothing() || filterPositionRamp.isSmoothing();
+    const bool enablesMove = hpfEnableRamp.isSmoothing() || lpfEnableRamp.isSmoothing();
+    const bool lanesMove = moving || enablesMove || filterPositionRamp.isSmoothing();
+    numRetunes = 0;
+    restingPosition = filterPositionRamp.isSmoothing() ? -1.0f : (float) filterPositionRamp.getCurrentValue();
     if (! lanesMove)
     {
         juce::FloatVectorOperations::fill (hLane, h, numSamples);
@@ -119,23 +124,23 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         juce::FloatVectorOperations::fill (lEnable, lpfEnableRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::fill (position, (float) filterPositionRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::clear (flag, numSamples);
-        numRetunes = 0;
+        fillStepWeights (hEnable, lEnable, false, numSamples);
 
         if (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f)
         {
             lastHpfCutoff = h;
             lastLpfCutoff = l;
             flag[0] = 1.0f;
-            addRetune (h, l);
+            addRetune (h, l, 0);
         }
         cutoffUpdateCounter = 0;
         return;
     }
 
-    numRetunes = 0;
     hpfEnableRamp.fill (hEnable, numSamples);
     lpfEnableRamp.fill (lEnable, numSamples);
     filterPositionRamp.fill (position, numSamples);
+    fillStepWeights (hEnable, lEnable, enablesMove, numSamples);
 
     // The cut-off lanes first, in loops without the retune logic: a moving
     // cut-off's ramp values are turned into cut-offs where they lie.
@@ -164,7 +169,7 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         {
             lastHpfCutoff = hLane[i];
             lastLpfCutoff = lLane[i];
-            addRetune (hLane[i], lLane[i]);
+            addRetune (hLane[i], lLane[i], i);
             flag[i] = 1.0f;
         }
     };
@@ -191,10 +196,44 @@ OutputFilters::Retune OutputFilters::retuneFor (float highPassCutoff, float lowP
     return { outputFilters[0].coefficientsFor (highPassCutoff), outputFilters[0].coefficientsFor (lowPassCutoff) };
 }
 
-void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff) noexcept
+void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff, int at) noexcept
 {
     if ((size_t) numRetunes < retunes.size())
-        retunes[(size_t) numRetunes++] = retuneFor (highPassCutoff, lowPassCutoff);
+    {
+        auto& r = retunes[(size_t) numRetunes++];
+        r = retuneFor (highPassCutoff, lowPassCutoff);
+        r.at = at;
+    }
+}
+
+void OutputFilters::fillStepWeights (const float* highPassEnable, const float* lowPassEnable, bool enablesMove, int numSamples) noexcept
+{
+    const auto n = juce::jmin (numSamples, (int) stepWeights.size());
+    if (n <= 0)
+        return;
+
+    auto* w = stepWeights.data();
+    if (! enablesMove)
+    {
+        const auto hp = highPassEnable[0];
+        const auto lp = lowPassEnable[0];
+        if (n <= restingWeightsFilled && hp == restingHighPassWeight && lp == restingLowPassWeight)
+            return;
+
+        const StereoLanes::Lanes weight { hp, hp, lp, lp };
+        for (int i = 0; i < n; ++i)
+            w[i] = weight;
+        restingWeightsFilled = n;
+        restingHighPassWeight = hp;
+        restingLowPassWeight = lp;
+        return;
+    }
+
+    // The last step's high-pass lanes are not used.
+    restingWeightsFilled = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        w[i] = StereoLanes::Lanes { highPassEnable[i + 1], highPassEnable[i + 1], lowPassEnable[i], lowPassEnable[i] };
+    w[n - 1] = StereoLanes::Lanes { highPassEnable[n - 1], highPassEnable[n - 1], lowPassEnable[n - 1], lowPassEnable[n - 1] };
 }
 
 void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
@@ -204,10 +243,22 @@ void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int nu
         return;
 
     float* io[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    if (io[1] != nullptr)
-        run<StereoLanes::Stereo> (io, numSamples, workBuffer, isPre);
-    else
+    if (io[1] == nullptr)
+    {
         run<StereoLanes::Mono> (io, numSamples, workBuffer, isPre);
+        return;
+    }
+
+    if (! fitsStereoPass (numSamples))
+    {
+        run<StereoLanes::Stereo> (io, numSamples, workBuffer, isPre);
+        return;
+    }
+
+    StereoPass pass (*this, workBuffer, isPre, io[0], io[1], numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        StereoLanes::Stereo::write (io, i, pass.step (i, StereoLanes::Stereo::read (io, i)));
+    pass.finish();
 }
 
 template <typename Layout>

@@ -28,9 +28,9 @@ public:
     StageFilter colourPeak90;
 
     // Both channels in place with a stage before this one, before (i, x),
-    // run on each sample in the same pass.
+    // run on each sample in the same pass. Inlined into the caller's build.
     template <typename Before>
-    void processStereoAfter (float* left, float* right, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    __attribute__ ((always_inline)) void processStereoAfter (float* left, float* right, int numSamples, float driveAmountPercent, Before&& before) noexcept
     {
         float* const io[2] = { left, right };
         runAfter<StereoLanes::Stereo> (io, numSamples, driveAmountPercent, before);
@@ -41,7 +41,7 @@ private:
     void run (float* const* io, int numSamples, float driveAmountPercent) noexcept;
 
     template <typename Layout, typename Before>
-    void runAfter (float* const* io, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    __attribute__ ((always_inline)) void runAfter (float* const* io, int numSamples, float driveAmountPercent, Before&& before) noexcept
     {
         const auto drive = driveFor (driveAmountPercent);
         // 1 / sqrt (D) keeps the small-signal gain rising only with the square
