@@ -1,5 +1,7 @@
 #include "engine/OutputFilters.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr float resonance = 0.707f;
@@ -23,6 +25,44 @@ float hpfFromRamp (float v, float fcap) noexcept
 float lpfFromRamp (float v, float fcap) noexcept
 {
     return juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f));
+}
+
+// The same two rules on four ramp values at once. Each lane does the scalar
+// operations: a truncating conversion, the exact difference, and the limits
+// as jmin and jmax compare, so every value is the scalar one.
+using Floats = float __attribute__ ((vector_size (16)));
+using Ints = int __attribute__ ((vector_size (16)));
+
+Floats roundCutoffs (Floats v) noexcept
+{
+    const auto t = __builtin_convertvector (__builtin_convertvector (v, Ints), Floats);
+    const auto rest = v - t;
+    return rest >= 0.5f ? t + 1.0f : (rest <= -0.5f ? t - 1.0f : t);
+}
+
+Floats atLeast (Floats v, float lower) noexcept { return v < lower ? Floats {} + lower : v; }
+Floats atMost (Floats v, float upper) noexcept { return upper < v ? Floats {} + upper : v; }
+
+// Both cut-off lanes from their ramp values, in place.
+void cutoffsFromRamps (float* hLane, float* lLane, int numSamples, float fcap) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        Floats h, l;
+        std::memcpy (&h, hLane + i, sizeof (h));
+        std::memcpy (&l, lLane + i, sizeof (l));
+        h = atLeast (atMost (atMost (atLeast (roundCutoffs (h), 10.0f), 20000.0f), fcap), 10.0f);
+        l = atMost (atMost (atLeast (roundCutoffs (l), 10.0f), 20000.0f), fcap);
+        std::memcpy (hLane + i, &h, sizeof (h));
+        std::memcpy (lLane + i, &l, sizeof (l));
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        hLane[i] = hpfFromRamp (hLane[i], fcap);
+        lLane[i] = lpfFromRamp (lLane[i], fcap);
+    }
 }
 
 } // namespace
@@ -148,11 +188,7 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     {
         hpfCutoffRamp.fill (hLane, numSamples);
         lpfCutoffRamp.fill (lLane, numSamples);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            hLane[i] = hpfFromRamp (hLane[i], fcap);
-            lLane[i] = lpfFromRamp (lLane[i], fcap);
-        }
+        cutoffsFromRamps (hLane, lLane, numSamples, fcap);
     }
     else
     {
