@@ -295,7 +295,9 @@ TEST (OutputFilters, GlidingCutoffsFollowTheParameterRuleInBlocksOfAnyLengthUpTo
             }
         }
         if (blockRate < 48000.0f)
+        {
             EXPECT_EQ (rig.lanes.getSample (OutputFilters::hpfCutoffLane, 96), cap);
+        }
     }
 }
 } // namespace
