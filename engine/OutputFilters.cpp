@@ -1,5 +1,7 @@
 #include "engine/OutputFilters.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr float resonance = 0.707f;
@@ -23,6 +25,44 @@ float hpfFromRamp (float v, float fcap) noexcept
 float lpfFromRamp (float v, float fcap) noexcept
 {
     return juce::jmin (fcap, juce::jmin (juce::jmax (roundCutoff (v), 10.0f), 20000.0f));
+}
+
+// The same two rules on four ramp values at once. Each lane does the scalar
+// operations: a truncating conversion, the exact difference, and the limits
+// as jmin and jmax compare, so every value is the scalar one.
+using Floats = float __attribute__ ((vector_size (16)));
+using Ints = int __attribute__ ((vector_size (16)));
+
+Floats roundCutoffs (Floats v) noexcept
+{
+    const auto t = __builtin_convertvector (__builtin_convertvector (v, Ints), Floats);
+    const auto rest = v - t;
+    return rest >= 0.5f ? t + 1.0f : (rest <= -0.5f ? t - 1.0f : t);
+}
+
+Floats atLeast (Floats v, float lower) noexcept { return v < lower ? Floats {} + lower : v; }
+Floats atMost (Floats v, float upper) noexcept { return upper < v ? Floats {} + upper : v; }
+
+// Both cut-off lanes from their ramp values, in place.
+void cutoffsFromRamps (float* hLane, float* lLane, int numSamples, float fcap) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        Floats h, l;
+        std::memcpy (&h, hLane + i, sizeof (h));
+        std::memcpy (&l, lLane + i, sizeof (l));
+        h = atLeast (atMost (atMost (atLeast (roundCutoffs (h), 10.0f), 20000.0f), fcap), 10.0f);
+        l = atMost (atMost (atLeast (roundCutoffs (l), 10.0f), 20000.0f), fcap);
+        std::memcpy (hLane + i, &h, sizeof (h));
+        std::memcpy (lLane + i, &l, sizeof (l));
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        hLane[i] = hpfFromRamp (hLane[i], fcap);
+        lLane[i] = lpfFromRamp (lLane[i], fcap);
+    }
 }
 
 } // namespace
@@ -67,6 +107,8 @@ void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawL
     // A gliding block retunes every retuneInterval samples and at its end.
     retunes.resize ((size_t) (juce::jmax (0, maximumBlockSize) / retuneInterval + 2));
     numRetunes = 0;
+    stepWeights.resize ((size_t) juce::jmax (0, maximumBlockSize));
+    restingWeightsFilled = 0;
 }
 
 void OutputFilters::reset() noexcept
@@ -110,7 +152,10 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     auto* flag = workBuffer.getWritePointer (updateFlagLane);
 
     // At rest the enable and position lanes are constants.
-    const bool lanesMove = moving || hpfEnableRamp.isSmoothing() || lpfEnableRamp.isSmoothing() || filterPositionRamp.isSmoothing();
+    const bool enablesMove = hpfEnableRamp.isSmoothing() || lpfEnableRamp.isSmoothing();
+    const bool lanesMove = moving || enablesMove || filterPositionRamp.isSmoothing();
+    numRetunes = 0;
+    restingPosition = filterPositionRamp.isSmoothing() ? -1.0f : (float) filterPositionRamp.getCurrentValue();
     if (! lanesMove)
     {
         juce::FloatVectorOperations::fill (hLane, h, numSamples);
@@ -119,23 +164,23 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         juce::FloatVectorOperations::fill (lEnable, lpfEnableRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::fill (position, (float) filterPositionRamp.getCurrentValue(), numSamples);
         juce::FloatVectorOperations::clear (flag, numSamples);
-        numRetunes = 0;
+        fillStepWeights (hEnable, lEnable, false, numSamples);
 
         if (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f)
         {
             lastHpfCutoff = h;
             lastLpfCutoff = l;
             flag[0] = 1.0f;
-            addRetune (h, l);
+            addRetune (h, l, 0);
         }
         cutoffUpdateCounter = 0;
         return;
     }
 
-    numRetunes = 0;
     hpfEnableRamp.fill (hEnable, numSamples);
     lpfEnableRamp.fill (lEnable, numSamples);
     filterPositionRamp.fill (position, numSamples);
+    fillStepWeights (hEnable, lEnable, enablesMove, numSamples);
 
     // The cut-off lanes first, in loops without the retune logic: a moving
     // cut-off's ramp values are turned into cut-offs where they lie.
@@ -143,11 +188,7 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     {
         hpfCutoffRamp.fill (hLane, numSamples);
         lpfCutoffRamp.fill (lLane, numSamples);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            hLane[i] = hpfFromRamp (hLane[i], fcap);
-            lLane[i] = lpfFromRamp (lLane[i], fcap);
-        }
+        cutoffsFromRamps (hLane, lLane, numSamples, fcap);
     }
     else
     {
@@ -164,7 +205,7 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         {
             lastHpfCutoff = hLane[i];
             lastLpfCutoff = lLane[i];
-            addRetune (hLane[i], lLane[i]);
+            addRetune (hLane[i], lLane[i], i);
             flag[i] = 1.0f;
         }
     };
@@ -191,10 +232,44 @@ OutputFilters::Retune OutputFilters::retuneFor (float highPassCutoff, float lowP
     return { outputFilters[0].coefficientsFor (highPassCutoff), outputFilters[0].coefficientsFor (lowPassCutoff) };
 }
 
-void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff) noexcept
+void OutputFilters::addRetune (float highPassCutoff, float lowPassCutoff, int at) noexcept
 {
     if ((size_t) numRetunes < retunes.size())
-        retunes[(size_t) numRetunes++] = retuneFor (highPassCutoff, lowPassCutoff);
+    {
+        auto& r = retunes[(size_t) numRetunes++];
+        r = retuneFor (highPassCutoff, lowPassCutoff);
+        r.at = at;
+    }
+}
+
+void OutputFilters::fillStepWeights (const float* highPassEnable, const float* lowPassEnable, bool enablesMove, int numSamples) noexcept
+{
+    const auto n = juce::jmin (numSamples, (int) stepWeights.size());
+    if (n <= 0)
+        return;
+
+    auto* w = stepWeights.data();
+    if (! enablesMove)
+    {
+        const auto hp = highPassEnable[0];
+        const auto lp = lowPassEnable[0];
+        if (n <= restingWeightsFilled && hp == restingHighPassWeight && lp == restingLowPassWeight)
+            return;
+
+        const StereoLanes::Lanes weight { hp, hp, lp, lp };
+        for (int i = 0; i < n; ++i)
+            w[i] = weight;
+        restingWeightsFilled = n;
+        restingHighPassWeight = hp;
+        restingLowPassWeight = lp;
+        return;
+    }
+
+    // The last step's high-pass lanes are not used.
+    restingWeightsFilled = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        w[i] = StereoLanes::Lanes { highPassEnable[i + 1], highPassEnable[i + 1], lowPassEnable[i], lowPassEnable[i] };
+    w[n - 1] = StereoLanes::Lanes { highPassEnable[n - 1], highPassEnable[n - 1], lowPassEnable[n - 1], lowPassEnable[n - 1] };
 }
 
 void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept
@@ -204,10 +279,22 @@ void OutputFilters::applyOutputFilters (juce::AudioBuffer<float>& buffer, int nu
         return;
 
     float* io[2] = { buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
-    if (io[1] != nullptr)
-        run<StereoLanes::Stereo> (io, numSamples, workBuffer, isPre);
-    else
+    if (io[1] == nullptr)
+    {
         run<StereoLanes::Mono> (io, numSamples, workBuffer, isPre);
+        return;
+    }
+
+    if (! fitsStereoPass (numSamples))
+    {
+        run<StereoLanes::Stereo> (io, numSamples, workBuffer, isPre);
+        return;
+    }
+
+    StereoPass pass (*this, workBuffer, isPre, io[0], io[1], numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        StereoLanes::Stereo::write (io, i, pass.step (i, StereoLanes::Stereo::read (io, i)));
+    pass.finish();
 }
 
 template <typename Layout>

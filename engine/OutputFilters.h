@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ChainRamp.h"
-
+#include "engine/InstructionSet.h"
 #include "engine/TptFilterLanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -53,7 +53,8 @@ public:
 
     // One position's filters a sample at a time, for a loop that runs them
     // in one pass with other stages (StereoLanes::Mono or Stereo); finish
-    // puts the states back. The same steps as applyOutputFilters.
+    // puts the states back. Mono blocks run it; stereo blocks run
+    // StereoPass, which gives the same bits with half the filter steps.
     template <typename Layout>
     class Pass
     {
@@ -119,6 +120,12 @@ public:
         int retune = 0;
     };
 
+    class StereoPass;
+
+    // Whether a stereo block of this length can run a StereoPass: up to the
+    // block size the filters were prepared for.
+    bool fitsStereoPass (int numSamples) const noexcept { return numSamples <= (int) stepWeights.size(); }
+
     std::array<TptFilter, numFilters> outputFilters;
     ChainRamp<float> hpfCutoffRamp, lpfCutoffRamp, hpfEnableRamp, lpfEnableRamp;
     ChainRamp<double> filterPositionRamp;
@@ -136,6 +143,7 @@ private:
     struct Retune
     {
         TptFilter::Coefficients highPass, lowPass;
+        int at = 0;
     };
 
     // The coefficients of the block's retunes in order, computed once when
@@ -144,11 +152,232 @@ private:
     std::vector<Retune> retunes;
     int numRetunes = 0;
 
+    // The enable weights a StereoPass step takes, in its four lanes: step i
+    // weighs the high-pass of sample i + 1 and the low-pass of sample i. At
+    // rest every entry holds the same weights, and they are only written
+    // again when those change or a longer block needs more of them.
+    std::vector<StereoLanes::Lanes> stepWeights;
+    int restingWeightsFilled = 0;
+    float restingHighPassWeight = 0.0f, restingLowPassWeight = 0.0f;
+
+    // The position lane's value where it rests for the whole block, else -1.
+    float restingPosition = -1.0f;
+
+    void fillStepWeights (const float* highPassEnable, const float* lowPassEnable, bool enablesMove, int numSamples) noexcept;
+
     Retune retuneFor (float highPassCutoff, float lowPassCutoff) const noexcept;
 
     template <typename Layout>
     void run (float* const* io, int numSamples, const juce::AudioBuffer<float>& workBuffer, bool isPre) noexcept;
-    void addRetune (float highPassCutoff, float lowPassCutoff) noexcept;
+    void addRetune (float highPassCutoff, float lowPassCutoff, int at) noexcept;
 
     float preparedSampleRate = 44100.0f;
+};
+
+// One position's filters on a stereo block in one four-lane register,
+// [high-pass L, high-pass R, low-pass L, low-pass R], so one filter step does
+// the work of the two filters in series. The low-pass takes the high-pass's
+// output, so the high-pass lanes run one sample ahead: step i filters sample
+// i + 1 through the high-pass, reading it from the block, and sample i
+// through the low-pass. Every lane does its own filter's operations in their
+// order, so the output is Pass's to the bit. The pass reads the block's
+// samples itself, so the caller must not write a sample before the step of
+// the sample before it.
+class OutputFilters::StereoPass
+{
+public:
+    using Lanes = StereoLanes::Lanes;
+
+    __attribute__ ((always_inline)) StereoPass (OutputFilters& owner, const juce::AudioBuffer<float>& workBuffer, bool isPre, const float* leftIn,
+                                                const float* rightIn, int numSamplesIn) noexcept
+        : filters (owner),
+          position (workBuffer.getReadPointer (positionLane)),
+          weights (owner.stepWeights.data()),
+          left (leftIn),
+          right (rightIn),
+          numSamples (numSamplesIn),
+          pre (isPre),
+          f (owner.outputFilters.data() + (isPre ? numFilters / 2 : 0))
+    {
+        jassert (owner.fitsStereoPass (numSamples));
+        highPass = f[0].getCoefficients();
+        lowPass = f[2].getCoefficients();
+        setLanes();
+        s1 = Lanes { f[0].getState()[0], f[1].getState()[0], f[2].getState()[0], f[3].getState()[0] };
+        s2 = Lanes { f[0].getState()[1], f[1].getState()[1], f[2].getState()[1], f[3].getState()[1] };
+
+        // A position that rests on 0 or 1 takes one side for the whole block.
+        if (owner.restingPosition >= 0.0f)
+        {
+            const auto w = pre ? 1.0f - owner.restingPosition : owner.restingPosition;
+            weighting = w >= 1.0f ? Weighting::filtered : (w > 0.0f ? Weighting::perSample : Weighting::dry);
+        }
+
+        if (numSamples <= 0)
+            return;
+
+        findNextRetune();
+        if (nextRetune == 0)
+            takeNextRetune();
+        scheduleNextEvent (0);
+
+        // The high-pass of sample 0 alone; the low-pass lanes keep their state.
+        const auto keep1 = s1, keep2 = s2;
+        const auto first = Lanes { left[0], right[0], 0.0f, 0.0f };
+        filterStep (first, StereoLanes::both (workBuffer.getReadPointer (hpfEnableLane)[0]));
+        s1 = __builtin_shufflevector (s1, keep1, 0, 1, 6, 7);
+        s2 = __builtin_shufflevector (s2, keep2, 0, 1, 6, 7);
+    }
+
+    // Sample i of the block; x, the block's sample as it stands, is read
+    // ahead by the pass itself. The value to write back.
+    __attribute__ ((always_inline)) Lanes step (int i, Lanes /*x*/) noexcept
+    {
+        auto ahead = i + 1;
+        if (i == nextEvent)
+            ahead = eventAt (i);
+
+        const auto x = __builtin_shufflevector (carry, Lanes {}, 0, 1, 4, 5);
+        const auto mixed = filterStep (__builtin_shufflevector (Lanes { left[ahead], right[ahead], 0.0f, 0.0f }, carry, 0, 1, 6, 7), weights[i]);
+        const auto y = __builtin_shufflevector (mixed, Lanes {}, 2, 3, 4, 5);
+        switch (weighting)
+        {
+            case Weighting::filtered: return y;
+            case Weighting::dry: return x;
+            case Weighting::perSample: break;
+        }
+
+        // The position's weight on the filtered sample, as Pass::step.
+        const auto w = pre ? 1.0f - position[i] : position[i];
+        if (w >= 1.0f)
+            return y;
+        if (w > 0.0f)
+            return x + w * (y - x);
+        return x;
+    }
+
+    __attribute__ ((always_inline)) void finish() noexcept
+    {
+        // The last step ran the high-pass lanes on a repeated sample; their
+        // state is the one from before it.
+        if (numSamples > 0)
+        {
+            s1 = __builtin_shufflevector (highPassState1, s1, 0, 1, 6, 7);
+            s2 = __builtin_shufflevector (highPassState2, s2, 0, 1, 6, 7);
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            f[c].setCoefficients (highPass);
+            f[c].setState (s1[c], s2[c]);
+            f[2 + c].setCoefficients (lowPass);
+            f[2 + c].setState (s1[2 + c], s2[2 + c]);
+        }
+    }
+
+private:
+    enum class Weighting
+    {
+        perSample,
+        filtered,
+        dry
+    };
+
+    // The filter step on v = [x (i + 1), low-pass input (i)], then each lane's
+    // enable crossfade: the high-pass lanes give the low-pass input of sample
+    // i + 1, the low-pass lanes the filtered sample i. Keeps the result, whose
+    // lower lanes are next step's low-pass input, and v, whose lower lanes
+    // are next step's sample.
+    __attribute__ ((always_inline)) Lanes filterStep (Lanes v, Lanes weight) noexcept
+    {
+        const auto yHP = h * (v - s1 * gPlusR2 - s2);
+        const auto yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+        const auto yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+        const auto filtered = __builtin_shufflevector (yHP, yLP, 0, 1, 6, 7);
+        const auto mixed = v + weight * (filtered - v);
+        carry = __builtin_shufflevector (v, mixed, 0, 1, 4, 5);
+        return mixed;
+    }
+
+    // A step that retunes a half of the lanes or ends the block; the sample
+    // the high-pass lanes take.
+    int eventAt (int i) noexcept
+    {
+        if (lowPassRetuneAt == i)
+        {
+            lowPass = pendingLowPass;
+            lowPassRetuneAt = -1;
+            setLanes();
+        }
+
+        if (i + 1 < numSamples)
+        {
+            if (nextRetune == i + 1)
+                takeNextRetune();
+            scheduleNextEvent (i + 1);
+            return i + 1;
+        }
+
+        highPassState1 = s1;
+        highPassState2 = s2;
+        nextEvent = -1;
+        return i;
+    }
+
+    // The high-pass lanes take the next retune now, the low-pass lanes at the
+    // step of its own sample.
+    void takeNextRetune() noexcept
+    {
+        highPass = next.highPass;
+        pendingLowPass = next.lowPass;
+        lowPassRetuneAt = nextRetune;
+        setLanes();
+        findNextRetune();
+    }
+
+    // The next prepared retune. A block that fits the pass never has more
+    // retunes than were prepared for.
+    void findNextRetune() noexcept
+    {
+        nextRetune = numSamples;
+        if (retuneIndex < filters.numRetunes)
+        {
+            next = filters.retunes[(size_t) retuneIndex++];
+            nextRetune = next.at;
+        }
+    }
+
+    // The next step from sample from on that is not a plain one.
+    void scheduleNextEvent (int from) noexcept
+    {
+        nextEvent = numSamples - 1;
+        if (nextRetune - 1 >= from)
+            nextEvent = juce::jmin (nextEvent, nextRetune - 1);
+        if (lowPassRetuneAt >= from)
+            nextEvent = juce::jmin (nextEvent, lowPassRetuneAt);
+    }
+
+    void setLanes() noexcept
+    {
+        g = Lanes { highPass.g, highPass.g, lowPass.g, lowPass.g };
+        h = Lanes { highPass.h, highPass.h, lowPass.h, lowPass.h };
+        const auto r2 = Lanes { highPass.R2, highPass.R2, lowPass.R2, lowPass.R2 };
+        gPlusR2 = g + r2;
+    }
+
+    OutputFilters& filters;
+    const float* position;
+    const Lanes* weights;
+    const float *left, *right;
+    const int numSamples;
+    const bool pre;
+    TptFilter* f;
+    Weighting weighting = Weighting::perSample;
+
+    TptFilter::Coefficients highPass, lowPass, pendingLowPass;
+    Lanes g, h, gPlusR2, s1, s2, carry {}, highPassState1 {}, highPassState2 {};
+    Retune next;
+    int retuneIndex = 0, nextRetune = 0, lowPassRetuneAt = -1, nextEvent = -1;
 };

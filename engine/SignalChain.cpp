@@ -160,8 +160,8 @@ namespace
 ZELMO_HOT_LOOP void preAndColourPass (OutputFilters& outputFilters, const juce::AudioBuffer<float>& workBuffer, ColourStage& colour,
                                       float* left, float* right, int numSamples, float drive) noexcept
 {
-    OutputFilters::Pass<StereoLanes::Stereo> pre (outputFilters, workBuffer, true);
-    colour.processStereoAfter (left, right, numSamples, drive, [&pre] (int i, StereoLanes::Lanes x) { return pre.step (i, x); });
+    OutputFilters::StereoPass pre (outputFilters, workBuffer, true, left, right, numSamples);
+    colour.processStereoAfter (left, right, numSamples, drive, [&pre] (int i, StereoLanes::Lanes x) __attribute__ ((always_inline)) { return pre.step (i, x); });
     pre.finish();
 }
 } // namespace

@@ -38,7 +38,7 @@ Lanes magnitude (Lanes v) noexcept
 ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
                          ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
 {
-    OutputFilters::Pass<StereoLanes::Stereo> post (outputFilters, filterLanes, false);
+    OutputFilters::StereoPass post (outputFilters, filterLanes, false, left, right, numSamples);
 
     // The anti-alias low-pass and the DC blocker in series on shared lanes.
     StereoLanes::SkewedSeries<Lanes, 2> endFilters ({ lanesOf (antiAlias.filters), lanesOf (dcBlocker.dcBlockers) });

@@ -6,6 +6,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#if defined(__SSE__)
+    #include <immintrin.h>
+#endif
+
 // The always-on colour: a fixed soft clipper driven by the hidden drive
 // amount, then a gentle 90 Hz bump. Never bypassed.
 class ColourStage
@@ -27,10 +31,22 @@ public:
 
     StageFilter colourPeak90;
 
+    // -3 to 3 as jlimit takes it. On lanes the maximum and minimum
+    // instructions give jlimit's result, NaN included, for these limits.
+    static float limit (float v) noexcept { return juce::jlimit (-3.0f, 3.0f, v); }
+    __attribute__ ((always_inline)) static StereoLanes::Lanes limit (StereoLanes::Lanes v) noexcept
+    {
+#if defined(__SSE__)
+        return _mm_min_ps (StereoLanes::both (3.0f), _mm_max_ps (StereoLanes::both (-3.0f), v));
+#else
+        return StereoLanes::limit (StereoLanes::both (-3.0f), StereoLanes::both (3.0f), v);
+#endif
+    }
+
     // Both channels in place with a stage before this one, before (i, x),
-    // run on each sample in the same pass.
+    // run on each sample in the same pass. Inlined into the caller's build.
     template <typename Before>
-    void processStereoAfter (float* left, float* right, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    __attribute__ ((always_inline)) void processStereoAfter (float* left, float* right, int numSamples, float driveAmountPercent, Before&& before) noexcept
     {
         float* const io[2] = { left, right };
         runAfter<StereoLanes::Stereo> (io, numSamples, driveAmountPercent, before);
@@ -41,7 +57,7 @@ private:
     void run (float* const* io, int numSamples, float driveAmountPercent) noexcept;
 
     template <typename Layout, typename Before>
-    void runAfter (float* const* io, int numSamples, float driveAmountPercent, Before&& before) noexcept
+    __attribute__ ((always_inline)) void runAfter (float* const* io, int numSamples, float driveAmountPercent, Before&& before) noexcept
     {
         const auto drive = driveFor (driveAmountPercent);
         // 1 / sqrt (D) keeps the small-signal gain rising only with the square
@@ -51,10 +67,11 @@ private:
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto u = Layout::limit (-3.0f, 3.0f, before (i, Layout::read (io, i)) * inputTrim * drive);
+            const auto u = limit (before (i, Layout::read (io, i)) * inputTrim * drive);
             Layout::write (io, i, outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm));
         }
 
         Layout::store (colourPeak90, bump);
     }
+
 };

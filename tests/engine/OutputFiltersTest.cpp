@@ -268,3 +268,36 @@ TEST (OutputFilters, EachRampGlidesOverItsOwnLength)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (OutputFilters, GlidingCutoffsFollowTheParameterRuleInBlocksOfAnyLengthUpToTheCap)
+{
+    // The lanes are worked four at a time with the rest one by one. Blocks
+    // at a rate below the prepared one cap the cut-offs at 0.49 x their
+    // rate, inside the glide.
+    for (const auto blockRate : { 32000.0f, 48000.0f })
+    {
+        SCOPED_TRACE (blockRate);
+        FilterRig rig (10.0f, 20000.0f, 1.0f, 48000.0);
+        rig.filters.setTargets (20000.0f, 10.0f, 48000.0f);
+        auto hpf = rig.filters.hpfCutoffRamp;
+        auto lpf = rig.filters.lpfCutoffRamp;
+        const auto cap = 0.49f * blockRate;
+
+        for (int length = 1; length < 100; length += 3)
+        {
+            rig.filters.prepareOutputFilterLanes (rig.lanes, length, blockRate, 1.0f);
+            for (int i = 0; i < length; ++i)
+            {
+                ASSERT_EQ (rig.lanes.getSample (OutputFilters::hpfCutoffLane, i), OutputFilters::hpfCutoffFrom (hpf.getNextValue(), cap)) << i;
+                ASSERT_EQ (rig.lanes.getSample (OutputFilters::lpfCutoffLane, i), OutputFilters::lpfCutoffFrom (lpf.getNextValue(), cap)) << i;
+            }
+        }
+        if (blockRate < 48000.0f)
+        {
+            EXPECT_EQ (rig.lanes.getSample (OutputFilters::hpfCutoffLane, 96), cap);
+        }
+    }
+}
+} // namespace

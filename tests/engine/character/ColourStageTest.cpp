@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace
 {
 using stagetest::sampleRate;
@@ -105,5 +109,30 @@ TEST (CharacterShapers, PadeTanhReachesOneAtThree)
     EXPECT_EQ (CharacterShapers::padeTanh (3.0f), 1.0f);
     EXPECT_EQ (CharacterShapers::padeTanh (-3.0f), -1.0f);
     EXPECT_NEAR (CharacterShapers::slamShaper (3.0f), 1.0f, 1.0e-6f);
+}
+} // namespace
+
+namespace
+{
+TEST (ColourStage, LaneLimitIsJlimitToTheBitNaNIncluded)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const float values[] = { 0.0f, -0.0f, 1.5f, -2.999999f, 3.0f, -3.0f, 3.0000002f, -3.0000002f, 100.0f, -1.0e30f, inf, -inf, nan, 1.0e-40f };
+
+    for (const auto v : values)
+        for (const auto w : values)
+        {
+            const auto lanes = ColourStage::limit (StereoLanes::pair (v, w));
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto expected = juce::jlimit (-3.0f, 3.0f, c == 0 ? v : w);
+                std::uint32_t a, e;
+                const float got = lanes[c];
+                std::memcpy (&a, &got, sizeof (a));
+                std::memcpy (&e, &expected, sizeof (e));
+                EXPECT_EQ (a, e) << v << " " << w << " lane " << c;
+            }
+        }
 }
 } // namespace
