@@ -160,6 +160,22 @@ private:
     int restingWeightsFilled = 0;
     float restingHighPassWeight = 0.0f, restingLowPassWeight = 0.0f;
 
+    // The constants of the last resting block's lanes: which buffer, how
+    // many samples and the values.
+    struct RestingLanes
+    {
+        const float* lanes = nullptr;
+        int length = 0;
+        float highPassCutoff = 0.0f, lowPassCutoff = 0.0f, highPassEnable = 0.0f, lowPassEnable = 0.0f, position = 0.0f;
+
+        bool holds (const RestingLanes& other) const noexcept
+        {
+            return lanes == other.lanes && other.length <= length && highPassCutoff == other.highPassCutoff && lowPassCutoff == other.lowPassCutoff
+                   && highPassEnable == other.highPassEnable && lowPassEnable == other.lowPassEnable && position == other.position;
+        }
+    };
+    RestingLanes restingLanes;
+
     // The position lane's value where it rests for the whole block, else -1.
     float restingPosition = -1.0f;
 
