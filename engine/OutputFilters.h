@@ -253,7 +253,10 @@ public:
         if (i == nextEvent)
             ahead = eventAt (i);
 
-        const auto x = __builtin_shufflevector (carry, Lanes {}, 0, 1, 4, 5);
+        // The lower lanes by a mask: a shuffle with zeros may become a vmovq
+        // form that valgrind, with which the chain is profiled, cannot decode.
+        using Bits = int __attribute__ ((vector_size (16)));
+        const auto x = (Lanes) ((Bits) carry & Bits { -1, -1, 0, 0 });
         const auto mixed = filterStep (__builtin_shufflevector (Lanes { left[ahead], right[ahead], 0.0f, 0.0f }, carry, 0, 1, 6, 7), weights[i]);
         const auto y = __builtin_shufflevector (mixed, Lanes {}, 2, 3, 4, 5);
         switch (weighting)
