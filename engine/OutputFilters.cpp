@@ -109,6 +109,7 @@ void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawL
     numRetunes = 0;
     stepWeights.resize ((size_t) juce::jmax (0, maximumBlockSize));
     restingWeightsFilled = 0;
+    restingLanes = {};
 }
 
 void OutputFilters::reset() noexcept
@@ -158,12 +159,25 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
     restingPosition = filterPositionRamp.isSmoothing() ? -1.0f : (float) filterPositionRamp.getCurrentValue();
     if (! lanesMove)
     {
-        juce::FloatVectorOperations::fill (hLane, h, numSamples);
-        juce::FloatVectorOperations::fill (lLane, l, numSamples);
-        juce::FloatVectorOperations::fill (hEnable, hpfEnableRamp.getCurrentValue(), numSamples);
-        juce::FloatVectorOperations::fill (lEnable, lpfEnableRamp.getCurrentValue(), numSamples);
-        juce::FloatVectorOperations::fill (position, (float) filterPositionRamp.getCurrentValue(), numSamples);
-        juce::FloatVectorOperations::clear (flag, numSamples);
+        // Only this class writes the lanes, so constants it left in the same
+        // buffer, over at least this many samples, are still there; only a
+        // retune flag needs clearing.
+        const RestingLanes values { hLane, numSamples, h, l, hpfEnableRamp.getCurrentValue(), lpfEnableRamp.getCurrentValue(),
+                                    (float) filterPositionRamp.getCurrentValue() };
+        if (restingLanes.holds (values))
+        {
+            flag[0] = 0.0f;
+        }
+        else
+        {
+            juce::FloatVectorOperations::fill (hLane, h, numSamples);
+            juce::FloatVectorOperations::fill (lLane, l, numSamples);
+            juce::FloatVectorOperations::fill (hEnable, values.highPassEnable, numSamples);
+            juce::FloatVectorOperations::fill (lEnable, values.lowPassEnable, numSamples);
+            juce::FloatVectorOperations::fill (position, values.position, numSamples);
+            juce::FloatVectorOperations::clear (flag, numSamples);
+            restingLanes = values;
+        }
         fillStepWeights (hEnable, lEnable, false, numSamples);
 
         if (std::abs (h - lastHpfCutoff) > 0.0001f || std::abs (l - lastLpfCutoff) > 0.0001f)
@@ -176,6 +190,8 @@ void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuff
         cutoffUpdateCounter = 0;
         return;
     }
+
+    restingLanes = {};
 
     hpfEnableRamp.fill (hEnable, numSamples);
     lpfEnableRamp.fill (lEnable, numSamples);

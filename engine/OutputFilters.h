@@ -160,6 +160,22 @@ private:
     int restingWeightsFilled = 0;
     float restingHighPassWeight = 0.0f, restingLowPassWeight = 0.0f;
 
+    // The constants of the last resting block's lanes: which buffer, how
+    // many samples and the values.
+    struct RestingLanes
+    {
+        const float* lanes = nullptr;
+        int length = 0;
+        float highPassCutoff = 0.0f, lowPassCutoff = 0.0f, highPassEnable = 0.0f, lowPassEnable = 0.0f, position = 0.0f;
+
+        bool holds (const RestingLanes& other) const noexcept
+        {
+            return lanes == other.lanes && other.length <= length && highPassCutoff == other.highPassCutoff && lowPassCutoff == other.lowPassCutoff
+                   && highPassEnable == other.highPassEnable && lowPassEnable == other.lowPassEnable && position == other.position;
+        }
+    };
+    RestingLanes restingLanes;
+
     // The position lane's value where it rests for the whole block, else -1.
     float restingPosition = -1.0f;
 
@@ -237,7 +253,10 @@ public:
         if (i == nextEvent)
             ahead = eventAt (i);
 
-        const auto x = __builtin_shufflevector (carry, Lanes {}, 0, 1, 4, 5);
+        // The lower lanes by a mask: a shuffle with zeros may become a vmovq
+        // form that valgrind, with which the chain is profiled, cannot decode.
+        using Bits = int __attribute__ ((vector_size (16)));
+        const auto x = (Lanes) ((Bits) carry & Bits { -1, -1, 0, 0 });
         const auto mixed = filterStep (__builtin_shufflevector (Lanes { left[ahead], right[ahead], 0.0f, 0.0f }, carry, 0, 1, 6, 7), weights[i]);
         const auto y = __builtin_shufflevector (mixed, Lanes {}, 2, 3, 4, 5);
         switch (weighting)

@@ -6,6 +6,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <type_traits>
+
 #if defined(__SSE__)
     #include <immintrin.h>
 #endif
@@ -64,8 +66,26 @@ private:
         // root of the drive, so more drive mostly means more clipping.
         const auto norm = 1.0f / std::sqrt (drive);
         auto bump = Layout::filter (colourPeak90);
+        int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
+        // Stereo: two samples' shaping in the four lanes of one register, the
+        // bump then one sample after the other. Each lane does the same
+        // operations as a sample alone; the bump's upper lanes, never
+        // stored, run on whatever the register holds.
+        if constexpr (std::is_same_v<Layout, StereoLanes::Stereo>)
+        {
+            for (; i + 2 <= numSamples; i += 2)
+            {
+                const auto first = before (i, Layout::read (io, i));
+                const auto second = before (i + 1, Layout::read (io, i + 1));
+                const auto u = limit (__builtin_shufflevector (first, second, 0, 1, 4, 5) * inputTrim * drive);
+                const auto shaped = CharacterShapers::padeTanh (u) * norm;
+                Layout::write (io, i, outputTrim * bump.process (shaped));
+                Layout::write (io, i + 1, outputTrim * bump.process (__builtin_shufflevector (shaped, shaped, 2, 3, 2, 3)));
+            }
+        }
+
+        for (; i < numSamples; ++i)
         {
             const auto u = limit (before (i, Layout::read (io, i)) * inputTrim * drive);
             Layout::write (io, i, outputTrim * bump.process (CharacterShapers::padeTanh (u) * norm));

@@ -301,3 +301,35 @@ TEST (OutputFilters, GlidingCutoffsFollowTheParameterRuleInBlocksOfAnyLengthUpTo
     }
 }
 } // namespace
+
+namespace
+{
+TEST (OutputFiltersLanes, RestingLanesHoldTheirConstantsInEveryBufferAndLength)
+{
+    // Resting blocks may leave constants where they already are; another
+    // buffer, or a longer block, must still get them all.
+    FilterRig rig (200.0f, 5000.0f, 1.0f);
+    juce::AudioBuffer<float> other (OutputFilters::numLanes, 512);
+    for (int lane = 0; lane < OutputFilters::numLanes; ++lane)
+        juce::FloatVectorOperations::fill (other.getWritePointer (lane), 7.0f, 512);
+
+    const float expected[] = { 200.0f, 5000.0f, 1.0f, 1.0f, 1.0f, 0.0f };
+    struct Block
+    {
+        juce::AudioBuffer<float>* lanes;
+        int length;
+    };
+    const Block blocks[] = { { &rig.lanes, 256 }, { &rig.lanes, 256 }, { &other, 256 }, { &other, 512 }, { &rig.lanes, 512 }, { &other, 100 } };
+
+    for (const auto& b : blocks)
+    {
+        rig.filters.setTargets (200.0f, 5000.0f, 48000.0f);
+        rig.filters.prepareOutputFilterLanes (*b.lanes, b.length, 48000.0f, 1.0f);
+        // The first block flags its first retune at sample 0.
+        const auto firstBlock = &b == blocks;
+        for (int lane = 0; lane < OutputFilters::numLanes; ++lane)
+            for (int i = (lane == OutputFilters::updateFlagLane && firstBlock) ? 1 : 0; i < b.length; ++i)
+                ASSERT_EQ (b.lanes->getSample (lane, i), expected[lane]) << "lane " << lane << ", sample " << i << ", block " << (&b - blocks);
+    }
+}
+} // namespace

@@ -136,3 +136,38 @@ TEST (ColourStage, LaneLimitIsJlimitToTheBitNaNIncluded)
         }
 }
 } // namespace
+
+namespace
+{
+TEST (ColourStage, StereoBlocksMatchEachChannelAloneBitForBit)
+{
+    // Stereo shapes two samples per register; each channel must still get
+    // the bits of the one-channel path, over odd and even block lengths.
+    ColourStage stereo, left, right;
+    for (auto* stage : { &stereo, &left, &right })
+        stage->prepare (sampleRate);
+
+    const auto input = signals::noise (2, 4000, 2.5f, 31);
+    auto together = input;
+    juce::AudioBuffer<float> alone[2] = { juce::AudioBuffer<float> (1, 4000), juce::AudioBuffer<float> (1, 4000) };
+    for (int c = 0; c < 2; ++c)
+        alone[c].copyFrom (0, 0, input, c, 0, 4000);
+
+    int start = 0;
+    for (const int length : { 1, 2, 3, 64, 37, 512, 511, 1000 })
+    {
+        juce::AudioBuffer<float> block (together.getArrayOfWritePointers(), 2, start, length);
+        stereo.process (block, 2, 120.0f);
+        for (int c = 0; c < 2; ++c)
+        {
+            juce::AudioBuffer<float> one (alone[c].getArrayOfWritePointers(), 1, start, length);
+            (c == 0 ? left : right).process (one, 1, 120.0f);
+        }
+        start += length;
+    }
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < start; ++i)
+            ASSERT_EQ (together.getSample (c, i), alone[c].getSample (0, i)) << "channel " << c << ", sample " << i;
+}
+} // namespace
