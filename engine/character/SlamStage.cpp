@@ -1,3 +1,8 @@
+// The wide build's loops run the shapers on eight-lane registers, inlined
+// into that build, so no such value crosses a call between the builds and
+// the calling-convention warning for returning one does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
 #include "engine/character/StereoLanes.h"
@@ -71,6 +76,28 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
+namespace
+{
+// The second saturator, make-up and blend with the dry samples, over one
+// channel's stretch of a chunk.
+template <typename Block>
+ZELMO_HOT_LOOP void outputShaper (float* io, const float* shaped, const float* makeUps, const float* amounts, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto x = load<V> (io + j);
+                               const auto z = load<V> (shaped + j);
+                               const auto k = limitOf (-2.7f, 2.7f, 2.0f * z);
+                               // 7.943282 is +18 dB of make-up.
+                               const auto o = 7.943282f * load<V> (makeUps + j) * (z + 0.5f * (CharacterShapers::slamShaper (k) - z));
+                               store (io + j, x + load<V> (amounts + j) * (o - x));
+                           });
+}
+} // namespace
+
 // The per-sample work with filters, detector and gains held in locals for
 // the whole block; the arithmetic is the same step for step.
 template <typename Layout>
@@ -109,6 +136,9 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
     // filter steps (whose states would be saved and restored around every
     // call); at rest they hold the block's constants.
     float amounts[chunk], trims[chunk], makeUps[chunk];
+    // The output filters' values per channel, for the second saturator.
+    float shaped[Layout::channels][chunk];
+    float* const shapedOut[2] = { shaped[0], shaped[Layout::channels - 1] };
     if (! moving)
         for (int j = 0; j < chunk; ++j)
         {
@@ -160,14 +190,10 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
                 gain = target + (gain - target) * (gain > target ? attack : release);
                 return emphasised[j] * gain * trims[j];
             },
-            [&] (int j, Value z) ZELMO_INLINE_STEP
-            {
-                const auto x = Layout::read (io, start + j);
-                const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
-                // 7.943282 is +18 dB of make-up.
-                const auto o = 7.943282f * makeUps[j] * (z + 0.5f * (slamShaper (k) - z));
-                Layout::write (io, start + j, x + amounts[j] * (o - x));
-            });
+            [&] (int j, Value z) ZELMO_INLINE_STEP { Layout::write (shapedOut, j, z); });
+
+        for (int c = 0; c < Layout::channels; ++c)
+            outputShaper<typename Layout::Block> (io[c] + start, shaped[c], makeUps, amounts, length);
     }
 
     if (! moving)
