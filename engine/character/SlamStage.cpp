@@ -96,6 +96,39 @@ ZELMO_HOT_LOOP void outputShaper (float* io, const float* shaped, const float* m
                                store (io + j, x + load<V> (amounts + j) * (o - x));
                            });
 }
+
+// The first saturator, blended in at 20 %, in place over one channel's
+// stretch of a chunk.
+template <typename Block>
+ZELMO_HOT_LOOP void inputShaper (float* samples, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto y = load<V> (samples + j);
+                               // 2.1999998 is the single-precision value just below 2.2.
+                               const auto k = limitOf (-2.7f, 2.7f, 2.1999998f * y);
+                               store (samples + j, y + 0.2f * (CharacterShapers::slamShaper (k) - y));
+                           });
+}
+
+// The louder channel's magnitude per sample, compared as jmax compares
+// (for one channel, left and right are the same array).
+template <typename Block>
+ZELMO_HOT_LOOP void detectorPeaks (float* peaks, const float* left, const float* right, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto l = magnitudeOf (load<V> (left + j));
+                               const auto r = magnitudeOf (load<V> (right + j));
+                               store (peaks + j, l < r ? r : l);
+                           });
+}
 } // namespace
 
 // The per-sample work with filters, detector and gains held in locals for
@@ -121,13 +154,19 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
     auto makeUp = makeUpTrim;
     auto amount = block.startValue;
 
-    // Three passes over chunks of the block: the emphasis and the detector,
-    // then the target gains (independent of each other, so their square
-    // roots and divisions overlap instead of waiting on one another), then
-    // the gain smoothing and the output path. Each sample sees exactly the
-    // values the one-pass order gives it.
+    // Passes over chunks of the block: the emphasis filters, then the first
+    // saturator and the detector's peaks over whole registers of samples,
+    // the detector's envelope, the target gains (independent of each other,
+    // so their square roots and divisions overlap instead of waiting on one
+    // another), the gain smoothing with the output filters, and the second
+    // saturator with the make-up and blend over whole registers again. The
+    // recursions run in tight loops and the arithmetic between them uses
+    // every lane; each sample sees exactly the values the one-pass order
+    // gives it.
     constexpr int chunk = 64;
-    typename Layout::Value emphasised[chunk];
+    // Each channel's emphasised samples, saturated in place.
+    float emphasised[Layout::channels][chunk];
+    float* const emphasisedOut[2] = { emphasised[0], emphasised[Layout::channels - 1] };
     float targets[chunk];
 
     // The blend amount and the two trims for each sample of a chunk. While
@@ -167,18 +206,19 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
         emphasis.run (
             length,
             [&] (int j) ZELMO_INLINE_STEP { return Layout::read (io, start + j); },
-            [&] (int j, Value y) ZELMO_INLINE_STEP
-            {
-                // 2.1999998 is the single-precision value just below 2.2.
-                const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
-                const auto v = y + 0.2f * (slamShaper (k) - y);
-                emphasised[j] = v;
+            [&] (int j, Value y) ZELMO_INLINE_STEP { Layout::write (emphasisedOut, j, y); });
 
-                // One detector for both channels: the louder one sets the gain.
-                const auto detected = Layout::peak (v);
-                envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
-                targets[j] = envelope;
-            });
+        for (int c = 0; c < Layout::channels; ++c)
+            inputShaper<typename Layout::Block> (emphasised[c], length);
+        // One detector for both channels: the louder one sets the gain.
+        detectorPeaks<typename Layout::Block> (targets, emphasised[0], emphasised[Layout::channels - 1], length);
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto detected = targets[j];
+            envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
+            targets[j] = envelope;
+        }
 
         targetGainsFor (targets, length);
 
@@ -188,7 +228,7 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
             {
                 const auto target = targets[j];
                 gain = target + (gain - target) * (gain > target ? attack : release);
-                return emphasised[j] * gain * trims[j];
+                return Layout::read (emphasisedOut, j) * gain * trims[j];
             },
             [&] (int j, Value z) ZELMO_INLINE_STEP { Layout::write (shapedOut, j, z); });
 

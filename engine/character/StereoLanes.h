@@ -82,6 +82,19 @@ ZELMO_HOT_LOOP Value splat (float value) noexcept
     }
 }
 
+// std::abs on a float or lane by lane: the sign bit cleared.
+template <typename Value>
+ZELMO_HOT_LOOP Value magnitudeOf (const Value& v) noexcept
+{
+    if constexpr (std::is_same_v<Value, float>)
+        return std::abs (v);
+    else
+    {
+        using Bits = decltype (v < v);
+        return (Value) ((Bits) v & ~(Bits) splat<Value> (-0.0f));
+    }
+}
+
 // jlimit on a float or lane by lane: the same comparisons in the same order.
 template <typename Value>
 ZELMO_HOT_LOOP Value limitOf (float lower, float upper, const Value& v) noexcept
