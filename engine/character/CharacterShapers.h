@@ -14,7 +14,7 @@ namespace CharacterShapers
 // Rational tanh: exactly +-1 at +-3, so every caller clamps its argument to
 // a range inside +-3 first and the curve never turns back.
 template <typename Value>
-inline Value padeTanh (Value x) noexcept
+inline Value padeTanh (const Value& x) noexcept
 {
     const auto x2 = x * x;
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
@@ -23,7 +23,7 @@ inline Value padeTanh (Value x) noexcept
 // The same curve with a tiny term in the denominator, used by SLAM's two
 // saturators; it slightly softens the curve and keeps its sound distinct.
 template <typename Value>
-inline Value slamShaper (Value x) noexcept
+inline Value slamShaper (const Value& x) noexcept
 {
     const auto x2 = x * x;
     return x * (27.0f + x2) / (27.0f + 9.0f * x2 + 0.000001f);

@@ -1,3 +1,8 @@
+// The wide build's loops run the shapers on eight-lane registers, inlined
+// into that build, so no such value crosses a call between the builds and
+// the calling-convention warning for returning one does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "engine/character/SlamStage.h"
 #include "engine/character/BiquadDesign.h"
 #include "engine/character/StereoLanes.h"
@@ -71,6 +76,61 @@ void SlamStage::processBlock (StageChannels channels, int numSamples, StageRamp&
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
+namespace
+{
+// The second saturator, make-up and blend with the dry samples, over one
+// channel's stretch of a chunk.
+template <typename Block>
+ZELMO_HOT_LOOP void outputShaper (float* io, const float* shaped, const float* makeUps, const float* amounts, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto x = load<V> (io + j);
+                               const auto z = load<V> (shaped + j);
+                               const auto k = limitOf (-2.7f, 2.7f, 2.0f * z);
+                               // 7.943282 is +18 dB of make-up.
+                               const auto o = 7.943282f * load<V> (makeUps + j) * (z + 0.5f * (CharacterShapers::slamShaper (k) - z));
+                               store (io + j, x + load<V> (amounts + j) * (o - x));
+                           });
+}
+
+// The first saturator, blended in at 20 %, in place over one channel's
+// stretch of a chunk.
+template <typename Block>
+ZELMO_HOT_LOOP void inputShaper (float* samples, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto y = load<V> (samples + j);
+                               // 2.1999998 is the single-precision value just below 2.2.
+                               const auto k = limitOf (-2.7f, 2.7f, 2.1999998f * y);
+                               store (samples + j, y + 0.2f * (CharacterShapers::slamShaper (k) - y));
+                           });
+}
+
+// The louder channel's magnitude per sample, compared as jmax compares
+// (for one channel, left and right are the same array).
+template <typename Block>
+ZELMO_HOT_LOOP void detectorPeaks (float* peaks, const float* left, const float* right, int length) noexcept
+{
+    using namespace StereoLanes;
+    forEachElement<Block> (length,
+                           [&] (int j, auto type) ZELMO_INLINE_STEP
+                           {
+                               using V = typename decltype (type)::Value;
+                               const auto l = magnitudeOf (load<V> (left + j));
+                               const auto r = magnitudeOf (load<V> (right + j));
+                               store (peaks + j, l < r ? r : l);
+                           });
+}
+} // namespace
+
 // The per-sample work with filters, detector and gains held in locals for
 // the whole block; the arithmetic is the same step for step.
 template <typename Layout>
@@ -94,13 +154,19 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
     auto makeUp = makeUpTrim;
     auto amount = block.startValue;
 
-    // Three passes over chunks of the block: the emphasis and the detector,
-    // then the target gains (independent of each other, so their square
-    // roots and divisions overlap instead of waiting on one another), then
-    // the gain smoothing and the output path. Each sample sees exactly the
-    // values the one-pass order gives it.
+    // Passes over chunks of the block: the emphasis filters, then the first
+    // saturator and the detector's peaks over whole registers of samples,
+    // the detector's envelope, the target gains (independent of each other,
+    // so their square roots and divisions overlap instead of waiting on one
+    // another), the gain smoothing with the output filters, and the second
+    // saturator with the make-up and blend over whole registers again. The
+    // recursions run in tight loops and the arithmetic between them uses
+    // every lane; each sample sees exactly the values the one-pass order
+    // gives it.
     constexpr int chunk = 64;
-    typename Layout::Value emphasised[chunk];
+    // Each channel's emphasised samples, saturated in place.
+    float emphasised[Layout::channels][chunk];
+    float* const emphasisedOut[2] = { emphasised[0], emphasised[Layout::channels - 1] };
     float targets[chunk];
 
     // The blend amount and the two trims for each sample of a chunk. While
@@ -109,6 +175,9 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
     // filter steps (whose states would be saved and restored around every
     // call); at rest they hold the block's constants.
     float amounts[chunk], trims[chunk], makeUps[chunk];
+    // The output filters' values per channel, for the second saturator.
+    float shaped[Layout::channels][chunk];
+    float* const shapedOut[2] = { shaped[0], shaped[Layout::channels - 1] };
     if (! moving)
         for (int j = 0; j < chunk; ++j)
         {
@@ -137,18 +206,19 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
         emphasis.run (
             length,
             [&] (int j) ZELMO_INLINE_STEP { return Layout::read (io, start + j); },
-            [&] (int j, Value y) ZELMO_INLINE_STEP
-            {
-                // 2.1999998 is the single-precision value just below 2.2.
-                const auto k = Layout::limit (-2.7f, 2.7f, 2.1999998f * y);
-                const auto v = y + 0.2f * (slamShaper (k) - y);
-                emphasised[j] = v;
+            [&] (int j, Value y) ZELMO_INLINE_STEP { Layout::write (emphasisedOut, j, y); });
 
-                // One detector for both channels: the louder one sets the gain.
-                const auto detected = Layout::peak (v);
-                envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
-                targets[j] = envelope;
-            });
+        for (int c = 0; c < Layout::channels; ++c)
+            inputShaper<typename Layout::Block> (emphasised[c], length);
+        // One detector for both channels: the louder one sets the gain.
+        detectorPeaks<typename Layout::Block> (targets, emphasised[0], emphasised[Layout::channels - 1], length);
+
+        for (int j = 0; j < length; ++j)
+        {
+            const auto detected = targets[j];
+            envelope = detected + (envelope - detected) * (detected > envelope ? attack : release);
+            targets[j] = envelope;
+        }
 
         targetGainsFor (targets, length);
 
@@ -158,16 +228,12 @@ ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples,
             {
                 const auto target = targets[j];
                 gain = target + (gain - target) * (gain > target ? attack : release);
-                return emphasised[j] * gain * trims[j];
+                return Layout::read (emphasisedOut, j) * gain * trims[j];
             },
-            [&] (int j, Value z) ZELMO_INLINE_STEP
-            {
-                const auto x = Layout::read (io, start + j);
-                const auto k = Layout::limit (-2.7f, 2.7f, 2.0f * z);
-                // 7.943282 is +18 dB of make-up.
-                const auto o = 7.943282f * makeUps[j] * (z + 0.5f * (slamShaper (k) - z));
-                Layout::write (io, start + j, x + amounts[j] * (o - x));
-            });
+            [&] (int j, Value z) ZELMO_INLINE_STEP { Layout::write (shapedOut, j, z); });
+
+        for (int c = 0; c < Layout::channels; ++c)
+            outputShaper<typename Layout::Block> (io[c] + start, shaped[c], makeUps, amounts, length);
     }
 
     if (! moving)

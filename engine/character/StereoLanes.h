@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 // Lambdas handed to a series' run are inlined into the build that runs it,
@@ -28,6 +29,80 @@ inline Lanes pair (float left, float right) noexcept { return Lanes { left, righ
 inline Lanes limit (Lanes lower, Lanes upper, Lanes v) noexcept
 {
     return v < lower ? lower : (upper < v ? upper : v);
+}
+
+// A chunk's memoryless arithmetic over plain float arrays: whole registers
+// of Vector first, then the rest one float at a time, each element through
+// the same step (a generic lambda taking the index and an ElementType naming
+// the type to work in). Elements are independent, so a register holds as
+// many samples as fit instead of one stereo sample.
+template <typename V>
+struct ElementType
+{
+    using Value = V;
+};
+
+template <typename Vector, typename Step>
+ZELMO_HOT_LOOP void forEachElement (int length, Step&& step) noexcept
+{
+    constexpr int width = (int) (sizeof (Vector) / sizeof (float));
+    int j = 0;
+    for (; j + width <= length; j += width)
+        step (j, ElementType<Vector> {});
+    for (; j < length; ++j)
+        step (j, ElementType<float> {});
+}
+
+// Loads and stores of the types forEachElement hands its step.
+template <typename Value>
+ZELMO_HOT_LOOP Value load (const float* source) noexcept
+{
+    Value v;
+    std::memcpy (&v, source, sizeof (v));
+    return v;
+}
+
+template <typename Value>
+ZELMO_HOT_LOOP void store (float* destination, const Value& v) noexcept
+{
+    std::memcpy (destination, &v, sizeof (v));
+}
+
+template <typename Value>
+ZELMO_HOT_LOOP Value splat (float value) noexcept
+{
+    if constexpr (std::is_same_v<Value, float>)
+        return value;
+    else
+    {
+        Value v;
+        for (int i = 0; i < (int) (sizeof (Value) / sizeof (float)); ++i)
+            v[i] = value;
+        return v;
+    }
+}
+
+// std::abs on a float or lane by lane: the sign bit cleared.
+template <typename Value>
+ZELMO_HOT_LOOP Value magnitudeOf (const Value& v) noexcept
+{
+    if constexpr (std::is_same_v<Value, float>)
+        return std::abs (v);
+    else
+    {
+        using Bits = decltype (v < v);
+        return (Value) ((Bits) v & ~(Bits) splat<Value> (-0.0f));
+    }
+}
+
+// jlimit on a float or lane by lane: the same comparisons in the same order.
+template <typename Value>
+ZELMO_HOT_LOOP Value limitOf (float lower, float upper, const Value& v) noexcept
+{
+    if constexpr (std::is_same_v<Value, float>)
+        return juce::jlimit (lower, upper, v);
+    else
+        return v < splat<Value> (lower) ? splat<Value> (lower) : (splat<Value> (upper) < v ? splat<Value> (upper) : v);
 }
 
 // A StageFilter's two channels side by side, with its shared coefficients.
@@ -237,6 +312,9 @@ struct Mono
 {
     using Value = float;
     using Filter = StageFilter::Channel;
+    static constexpr int channels = 1;
+    // The register forEachElement fills with samples.
+    using Block = Lanes;
     // Filters in series, built from their Filters in order; stage (s) gives
     // filter s back to store.
     template <int stages>
@@ -254,6 +332,8 @@ struct Stereo
 {
     using Value = StereoLanes::Lanes;
     using Filter = StereoLanes::Biquad;
+    static constexpr int channels = 2;
+    using Block = Lanes;
     template <int stages>
     using Series = std::conditional_t<stages == 2, SkewedSeries<Lanes, 2>, PairThenBiquad>;
 
@@ -273,6 +353,7 @@ struct Stereo
 // Stereo in the wide build, where eight lanes hold three filters in series.
 struct StereoWide : Stereo
 {
+    using Block = Wide;
     template <int stages>
     using Series = std::conditional_t<stages == 2, SkewedSeries<Lanes, 2>, SkewedSeries<Wide, 3>>;
 };
