@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE__)
+    #include <immintrin.h>
+#endif
+
 namespace
 {
 constexpr float resonance = 0.707f;
@@ -40,8 +44,25 @@ Floats roundCutoffs (Floats v) noexcept
     return rest >= 0.5f ? t + 1.0f : (rest <= -0.5f ? t - 1.0f : t);
 }
 
-Floats atLeast (Floats v, float lower) noexcept { return v < lower ? Floats {} + lower : v; }
-Floats atMost (Floats v, float upper) noexcept { return upper < v ? Floats {} + upper : v; }
+// jmax and jmin: the maximum and minimum instructions, with the limit as
+// their first operand, compare as those do.
+Floats atLeast (Floats v, float lower) noexcept
+{
+#if defined(__SSE__)
+    return _mm_max_ps (_mm_set1_ps (lower), v);
+#else
+    return v < lower ? Floats {} + lower : v;
+#endif
+}
+
+Floats atMost (Floats v, float upper) noexcept
+{
+#if defined(__SSE__)
+    return _mm_min_ps (_mm_set1_ps (upper), v);
+#else
+    return upper < v ? Floats {} + upper : v;
+#endif
+}
 
 // Both cut-off lanes from their ramp values, in place.
 void cutoffsFromRamps (float* hLane, float* lLane, int numSamples, float fcap) noexcept
