@@ -136,8 +136,6 @@ ZELMO_HOT_LOOP void detectorPeaks (float* peaks, const float* left, const float*
 template <typename Layout>
 ZELMO_HOT_LOOP void SlamStage::runBlock (StageChannels channels, int numSamples, StageRamp& ramp) noexcept
 {
-    using CharacterShapers::slamShaper;
-
     float* const io[2] = { channels.left, channels.right };
     using Value = typename Layout::Value;
     // The emphasis filters, and the output path's three, each run in series

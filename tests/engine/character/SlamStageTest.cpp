@@ -397,4 +397,46 @@ TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
         EXPECT_EQ (stage.slamGain, reference.gain);
     }
 }
+
+TEST (SlamStage, MatchesTheSampleBySampleFormulasInBlocksOfEveryRemainder)
+{
+    // The saturators and the detector's peaks take whole registers of
+    // samples and then single ones: blocks whose chunks leave 1 to 7
+    // samples over a register, resting and gliding.
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        SlamStage stage;
+        stage.prepare (sampleRate);
+        SlamReference reference (stage);
+
+        auto ramp = stagetest::restingRamp (sampleRate, slamTime, 0.7f);
+        auto referenceRamp = stagetest::restingRamp (sampleRate, slamTime, 0.7f);
+        const auto input = signals::noise (numChannels, 4000, 3.0f, 43);
+        auto actual = input;
+        auto expected = input;
+
+        const int lengths[] = { 1, 2, 3, 5, 6, 7, 9, 37, 63, 65, 71, 130, 301 };
+        int start = 0;
+        for (int b = 0; start < input.getNumSamples(); ++b)
+        {
+            const auto length = juce::jmin (lengths[b % (int) std::size (lengths)], input.getNumSamples() - start);
+            const auto target = (b / 7) % 2 == 0 ? 0.7f : 0.2f;
+            ramp.setTargetValue (target);
+            referenceRamp.setTargetValue (target);
+            stage.beginBlock (ramp);
+            StageChannels channels { actual.getWritePointer (0), numChannels > 1 ? actual.getWritePointer (1) : nullptr, numChannels };
+            stage.processBlock (channels.from (start), length, ramp);
+
+            float* samples[2] = { expected.getWritePointer (0), numChannels > 1 ? expected.getWritePointer (1) : nullptr };
+            for (int i = start; i < start + length; ++i)
+                reference.processSample (samples, numChannels, i, referenceRamp.getNextValue());
+            start += length;
+        }
+
+        EXPECT_TRUE (signals::bitIdentical (actual, expected));
+        EXPECT_EQ (stage.slamEnvelope, reference.envelope);
+        EXPECT_EQ (stage.slamGain, reference.gain);
+    }
+}
 } // namespace
