@@ -179,7 +179,7 @@ TEST (EphemeralOverlay, StartFlashBringsItToTheFront)
 
 TEST (EphemeralOverlay, PaintsItsColourRoundedOrSquare)
 {
-    const juce::Colour backdrop (0xFF000000);
+    const juce::Colour black (0xFF000000);
     struct Case
     {
         const char* name;
@@ -203,11 +203,11 @@ TEST (EphemeralOverlay, PaintsItsColourRoundedOrSquare)
         overlay.setCornerRadius (c.radius);
         overlay.setRoundedCorners (c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
 
-        auto image = testenv::renderWith (60, 34, backdrop, [&] (juce::Graphics& g)
+        auto image = testenv::renderWith (60, 34, black, [&] (juce::Graphics& g)
             { overlay.paint (g); });
         EXPECT_EQ (image.getPixelAt (30, 17), juce::Colours::lime);
-        EXPECT_EQ (image.getPixelAt (0, 0), c.topLeftCut ? backdrop : juce::Colours::lime);
-        EXPECT_EQ (image.getPixelAt (59, 33), c.bottomRightCut ? backdrop : juce::Colours::lime);
+        EXPECT_EQ (image.getPixelAt (0, 0), c.topLeftCut ? black : juce::Colours::lime);
+        EXPECT_EQ (image.getPixelAt (59, 33), c.bottomRightCut ? black : juce::Colours::lime);
     }
 }
 } // namespace
