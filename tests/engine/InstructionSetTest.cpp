@@ -1,6 +1,7 @@
 #include "engine/InstructionSet.h"
 #include "engine/ParameterIds.h"
 #include "tests/support/AudioRender.h"
+#include "tests/support/ScopedBuild.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace
 {
-// Selects one build for the scope of a test and puts the runner's choice back.
-struct ScopedBuild
-{
-    explicit ScopedBuild (bool wide) : previous (InstructionSet::wideInUse()) { InstructionSet::useWide (wide); }
-    ~ScopedBuild() { InstructionSet::useWide (previous); }
-    bool previous;
-};
-
 const render::ParameterValues busy { { ParameterIds::slam, 40.0f },          { ParameterIds::attitude, 30.0f },
                                      { ParameterIds::sculpt, 25.0f },        { ParameterIds::outLowCutFreq, 40.0f },
                                      { ParameterIds::outHighCutFreq, 16000.0f }, { ParameterIds::clipMode, 1.0f },
