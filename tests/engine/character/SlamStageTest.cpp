@@ -360,7 +360,11 @@ struct SlamReference
     float attack = 0.0f, release = 0.0f, envelope = 0.0f, gain = 1.0f;
 };
 
-TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
+// Runs the stage over blocks of (length, ramp target) and the transcription
+// sample by sample over the same input, in mono and stereo, and expects the
+// output and the detector's state to the bit.
+void expectBlocksMatchTheFormulas (float startAmount, int numSamples, std::uint32_t seed,
+                                   const std::vector<std::pair<int, float>>& blocks)
 {
     for (const auto numChannels : { 1, 2 })
     {
@@ -369,14 +373,12 @@ TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
         stage.prepare (sampleRate);
         SlamReference reference (stage);
 
-        auto ramp = stagetest::restingRamp (sampleRate, slamTime, 0.3f);
-        auto referenceRamp = stagetest::restingRamp (sampleRate, slamTime, 0.3f);
-        const auto input = signals::noise (numChannels, 6000, 3.0f, 41);
+        auto ramp = stagetest::restingRamp (sampleRate, slamTime, startAmount);
+        auto referenceRamp = stagetest::restingRamp (sampleRate, slamTime, startAmount);
+        const auto input = signals::noise (numChannels, numSamples, 3.0f, seed);
         auto actual = input;
         auto expected = input;
 
-        // Blocks that rest, glide up, glide down and rest again.
-        const std::pair<int, float> blocks[] = { { 700, 0.3f }, { 1300, 1.0f }, { 100, 1.0f }, { 2000, 0.05f }, { 1900, 0.05f } };
         int start = 0;
         for (const auto& [length, target] : blocks)
         {
@@ -398,45 +400,26 @@ TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
     }
 }
 
+TEST (SlamStage, MatchesTheSampleBySampleFormulasRestingAndGliding)
+{
+    // Blocks that rest, glide up, glide down and rest again.
+    expectBlocksMatchTheFormulas (0.3f, 6000, 41, { { 700, 0.3f }, { 1300, 1.0f }, { 100, 1.0f }, { 2000, 0.05f }, { 1900, 0.05f } });
+}
+
 TEST (SlamStage, MatchesTheSampleBySampleFormulasInBlocksOfEveryRemainder)
 {
     // The saturators and the detector's peaks take whole registers of
     // samples and then single ones: blocks whose chunks leave 1 to 7
     // samples over a register, resting and gliding.
-    for (const auto numChannels : { 1, 2 })
+    const int lengths[] = { 1, 2, 3, 5, 6, 7, 9, 37, 63, 65, 71, 130, 301 };
+    constexpr int numSamples = 4000;
+    std::vector<std::pair<int, float>> blocks;
+    for (int b = 0, start = 0; start < numSamples; ++b)
     {
-        SCOPED_TRACE (numChannels);
-        SlamStage stage;
-        stage.prepare (sampleRate);
-        SlamReference reference (stage);
-
-        auto ramp = stagetest::restingRamp (sampleRate, slamTime, 0.7f);
-        auto referenceRamp = stagetest::restingRamp (sampleRate, slamTime, 0.7f);
-        const auto input = signals::noise (numChannels, 4000, 3.0f, 43);
-        auto actual = input;
-        auto expected = input;
-
-        const int lengths[] = { 1, 2, 3, 5, 6, 7, 9, 37, 63, 65, 71, 130, 301 };
-        int start = 0;
-        for (int b = 0; start < input.getNumSamples(); ++b)
-        {
-            const auto length = juce::jmin (lengths[b % (int) std::size (lengths)], input.getNumSamples() - start);
-            const auto target = (b / 7) % 2 == 0 ? 0.7f : 0.2f;
-            ramp.setTargetValue (target);
-            referenceRamp.setTargetValue (target);
-            stage.beginBlock (ramp);
-            StageChannels channels { actual.getWritePointer (0), numChannels > 1 ? actual.getWritePointer (1) : nullptr, numChannels };
-            stage.processBlock (channels.from (start), length, ramp);
-
-            float* samples[2] = { expected.getWritePointer (0), numChannels > 1 ? expected.getWritePointer (1) : nullptr };
-            for (int i = start; i < start + length; ++i)
-                reference.processSample (samples, numChannels, i, referenceRamp.getNextValue());
-            start += length;
-        }
-
-        EXPECT_TRUE (signals::bitIdentical (actual, expected));
-        EXPECT_EQ (stage.slamEnvelope, reference.envelope);
-        EXPECT_EQ (stage.slamGain, reference.gain);
+        const auto length = juce::jmin (lengths[b % (int) std::size (lengths)], numSamples - start);
+        blocks.emplace_back (length, (b / 7) % 2 == 0 ? 0.7f : 0.2f);
+        start += length;
     }
+    expectBlocksMatchTheFormulas (0.7f, numSamples, 43, blocks);
 }
 } // namespace
