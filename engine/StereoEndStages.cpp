@@ -29,12 +29,6 @@ void store (const StereoLanes::Biquad& lanes, FilterPair& filters) noexcept
     }
 }
 
-Lanes magnitude (Lanes v) noexcept
-{
-    using Bits = std::int32_t __attribute__ ((vector_size (16)));
-    return (Lanes) ((Bits) v & 0x7fffffff);
-}
-
 ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<float>& filterLanes, AntiAliasLowPass& antiAlias, DcBlocker& dcBlocker,
                          ChainRamp<float>& sculptTrimRamp, OutputLimiter& limiter, float* left, float* right, int numSamples) noexcept
 {
@@ -101,7 +95,7 @@ ZELMO_HOT_LOOP void run (OutputFilters& outputFilters, const juce::AudioBuffer<f
 
                 if (limiting)
                 {
-                    const auto m = magnitude (x);
+                    const auto m = StereoLanes::magnitudeOf (x);
                     const auto t = m > threshold ? threshold / m : one;
                     const auto r = both (releases[j]);
                     gain = t < gain ? t : r * gain + (one - r) * t;

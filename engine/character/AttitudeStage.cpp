@@ -2,7 +2,6 @@
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -77,12 +76,7 @@ ZELMO_HOT_LOOP void drivenRun (float* samples, int length, const float* amounts,
     using StereoLanes::both;
     using StereoLanes::Lanes;
 
-    const auto load = [] (const float* p)
-    {
-        Lanes v;
-        std::memcpy (&v, p, sizeof (v));
-        return v;
-    };
+    const auto load = [] (const float* p) { return StereoLanes::load<Lanes> (p); };
 
     int j = 0;
     for (; j + 4 <= length; j += 4)
@@ -94,7 +88,7 @@ ZELMO_HOT_LOOP void drivenRun (float* samples, int length, const float* amounts,
         const auto u = StereoLanes::limit (both (-2.6f), both (2.6f), x * drive);
         const auto w = StereoLanes::limit (both (-2.6f), both (2.6f), padeTanh (u) * pull * drive);
         const auto y = load (amounts + j) <= both (0.00001f) ? x * trim : padeTanh (w) * pull * trim;
-        std::memcpy (samples + j, &y, sizeof (y));
+        StereoLanes::store (samples + j, y);
     }
 
     for (; j < length; ++j)

@@ -3,7 +3,6 @@
 #include "engine/character/StereoLanes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 void SculptStage::prepare (double sampleRate)
@@ -43,29 +42,6 @@ void SculptStage::processBlock (StageChannels channels, int numSamples, StageRam
         runBlock<StereoLanes::Mono> (channels, numSamples, ramp);
 }
 
-namespace
-{
-// The blends of a chunk four samples at a time: step (j, lanes) for each
-// whole four from j, then step (j, value) for each sample left. A step loads
-// and stores through memcpy, so one body serves both; limit is jlimit for
-// either, lane by lane with the same comparisons.
-template <typename Step>
-ZELMO_HOT_LOOP void inFours (int length, Step&& step) noexcept
-{
-    int j = 0;
-    for (; j + 4 <= length; j += 4)
-        step (j, StereoLanes::Lanes {});
-    for (; j < length; ++j)
-        step (j, 0.0f);
-}
-
-inline float limit (float lower, float upper, float v) noexcept { return StereoLanes::Mono::limit (lower, upper, v); }
-inline StereoLanes::Lanes limit (float lower, float upper, StereoLanes::Lanes v) noexcept
-{
-    return StereoLanes::Stereo::limit (lower, upper, v);
-}
-} // namespace
-
 // A moving ramp's gains for a chunk, straight into the arrays the sample
 // loop reads: the blends and decibels, then each gain as its own
 // exponential, four at a time.
@@ -75,17 +51,19 @@ ZELMO_HOT_LOOP void SculptStage::fillMovingGains (ChunkGains& k, int length, Sta
     float amounts[chunk];
 
     ramp.fill (amounts, length);
-    inFours (length, [&] (int j, auto s)
+    // The blends four samples at a time, then one at a time.
+    StereoLanes::forEachElement<StereoLanes::Lanes> (length, [&] (int j, auto type)
     {
-        std::memcpy (&s, amounts + j, sizeof (s));
-        const auto lowBlend = limit (0.0f, 1.0f, 1.05f * s);
-        const auto boostBlend = limit (0.0f, 1.0f, s);
-        const auto lowDrive = 12.0f * lowBlend;
-        const auto trim = -13.5f * boostBlend;
-        std::memcpy (k.lowBlends + j, &lowBlend, sizeof (s));
-        std::memcpy (k.boostBlends + j, &boostBlend, sizeof (s));
-        std::memcpy (k.lowDrives + j, &lowDrive, sizeof (s));
-        std::memcpy (k.trims + j, &trim, sizeof (s));
+        using Value = typename decltype (type)::Value;
+        using StereoLanes::limitOf;
+        using StereoLanes::store;
+        const auto s = StereoLanes::load<Value> (amounts + j);
+        const auto lowBlend = limitOf (0.0f, 1.0f, 1.05f * s);
+        const auto boostBlend = limitOf (0.0f, 1.0f, s);
+        store (k.lowBlends + j, lowBlend);
+        store (k.boostBlends + j, boostBlend);
+        store (k.lowDrives + j, Value (12.0f * lowBlend));
+        store (k.trims + j, Value (-13.5f * boostBlend));
     });
 
     moderateDecibelsToGains (k.lowDrives, k.lowDrives, length);

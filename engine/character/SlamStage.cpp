@@ -7,7 +7,6 @@
 #include "engine/character/BiquadDesign.h"
 #include "engine/character/StereoLanes.h"
 
-#include <cstring>
 #include <immintrin.h>
 
 void SlamStage::prepare (double sampleRate)
@@ -44,15 +43,13 @@ void SlamStage::targetGainsFor (float* values, int length) noexcept
     int j = 0;
     for (; j + 4 <= length; j += 4)
     {
-        Lanes level;
-        std::memcpy (&level, values + j, sizeof (level));
-        level += both (1.0e-12f);
+        const auto level = StereoLanes::load<Lanes> (values + j) + both (1.0e-12f);
 
         const auto root = squareRoot (level);
         const auto reduced = both (gainAtFullScale) / (root * squareRoot (root));
         // A NaN level fails the first comparison, as in the scalar form.
         const auto gain = level > both (thresholdLevel) ? (level >= both (limitLevel) ? both (0.001f) : reduced) : both (1.0f);
-        std::memcpy (values + j, &gain, sizeof (gain));
+        StereoLanes::store (values + j, gain);
     }
 
     for (; j < length; ++j)
