@@ -34,4 +34,14 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
+
+// A stand-in processor as the given plug-in wrapper would make it: the
+// wrapper type is fixed when a processor is made.
+inline std::unique_ptr<StandInProcessor> makeStandInProcessorFor (juce::AudioProcessor::WrapperType wrapper)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+    auto processor = std::make_unique<StandInProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
 } // namespace testenv

@@ -26,6 +26,11 @@ Editor::~Editor()
 
 void Editor::resizeToScaledSize (int width, int height)
 {
+    // A wrapper that passes its host's window size on through the constrainer
+    // (LV2, the Standalone) then cannot stretch the frame away from the chosen
+    // size: a larger window shows the frame at its top left instead.
+    if (width > 0 && height > 0)
+        setResizeLimits (width, height, width, height);
     setSize (width, height);
 }
 

@@ -29,7 +29,8 @@ public:
     // wrapped editor.
     void timerCallback() override;
 
-    // The surface's size request: the frame takes it, keeping its position.
+    // The surface's size request: the frame takes it, keeping its position,
+    // and takes it as its only size, so a wrapper's constrainer holds it there.
     void resizeToScaledSize (int width, int height);
 
     Surface& getSurface() { return surface; }

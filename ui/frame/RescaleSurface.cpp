@@ -23,11 +23,21 @@ void applyScale (juce::Component& component, float scale)
 }
 
 // The Standalone wrapper shows its "audio input is muted" bar above the
-// editor inside the same holder, which is then taller than the frame.
-bool holderHasBarAbove (juce::Component* frame)
+// editor inside the same holder, which is then taller than the frame. The
+// LV2 wrapper sizes its holder to the host's window and hands that size to
+// the frame through its constrainer, which holds the frame at the chosen
+// size; hosts with a window of their own (suil under a window manager) may
+// keep that window at an earlier, larger size.
+HolderKind holderKindOf (juce::Component* frame)
 {
-    auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (frame);
-    return editor != nullptr && editor->processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (frame))
+    {
+        if (editor->processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+            return HolderKind::barAbove;
+        if (editor->processor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+            return HolderKind::frameAtTopLeft;
+    }
+    return HolderKind::followsFrame;
 }
 } // namespace
 
@@ -160,7 +170,7 @@ int Surface::currentHostScale()
     if (!holderArea.has_value())
         return 0;
 
-    return matchHostScale (*holderArea, frame->getLocalBounds(), baseSize(), holderHasBarAbove (frame));
+    return matchHostScale (*holderArea, frame->getLocalBounds(), baseSize(), holderKindOf (frame));
 }
 
 void Surface::timerCallback()

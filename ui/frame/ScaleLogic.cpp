@@ -1,7 +1,6 @@
 #include "ui/frame/ScaleLogic.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace wexRescale
 {
@@ -36,16 +35,23 @@ int pickFittingScale (int requested, const std::function<bool (int)>& fits)
     return result;
 }
 
-int matchHostScale (juce::Rectangle<int> holderArea, juce::Rectangle<int> frameBounds, juce::Rectangle<int> base, bool holderHasBarAbove)
+int matchHostScale (juce::Rectangle<int> holderArea, juce::Rectangle<int> frameBounds, juce::Rectangle<int> base, HolderKind holderKind)
 {
-    if (holderHasBarAbove && holderArea.getY() < 0)
+    if (holderKind == HolderKind::barAbove && holderArea.getY() < 0)
         holderArea = holderArea.withTop (0);
+
+    const auto holderMayBeLarger = holderKind == HolderKind::frameAtTopLeft && holderArea.getPosition().isOrigin();
+    const auto holderShows = [&] (int holderLength, int scaledLength)
+    {
+        const auto difference = holderLength - scaledLength;
+        return difference >= -1 && (difference <= 1 || holderMayBeLarger);
+    };
 
     for (const auto percent : allowedScales)
     {
         const auto size = scaledSize (base, percent);
-        if (std::abs (holderArea.getWidth() - size.getWidth()) <= 1
-            && std::abs (holderArea.getHeight() - size.getHeight()) <= 1
+        if (holderShows (holderArea.getWidth(), size.getWidth())
+            && holderShows (holderArea.getHeight(), size.getHeight())
             && frameBounds.getWidth() == size.getWidth()
             && frameBounds.getHeight() == size.getHeight())
             return percent;

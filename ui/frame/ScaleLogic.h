@@ -27,12 +27,26 @@ bool fitsUserArea (juce::Rectangle<int> userArea, juce::Rectangle<int> base, int
 // value that is not an allowed scale asks for 100.
 int pickFittingScale (int requested, const std::function<bool (int)>& fits);
 
+// How a plug-in wrapper's holder sits around the frame.
+enum class HolderKind
+{
+    // The holder takes the frame's size, or the host sizes the holder and the
+    // frame is stretched with it: a holder at another size is a host scale.
+    followsFrame,
+    // The holder adds a bar of its own above the frame (the Standalone's
+    // muted-input bar); it is measured from the frame's top edge down.
+    barAbove,
+    // The holder follows a host window that may stay larger than the frame
+    // (LV2 hosts with a window of their own); the frame keeps its size at the
+    // holder's top left, so a larger holder still shows the frame's scale.
+    frameAtTopLeft
+};
+
 // The allowed scale the host shows: the holder's size (in frame coordinates)
 // within 1 px of the scaled size in both directions while the frame itself
-// has exactly that size; 0 when none. `holderHasBarAbove` measures the
-// holder only from the frame's top edge down, for a wrapper that puts a bar
-// of its own above the editor.
-int matchHostScale (juce::Rectangle<int> holderArea, juce::Rectangle<int> frameBounds, juce::Rectangle<int> base, bool holderHasBarAbove);
+// has exactly that size; for `frameAtTopLeft`, a holder starting at the
+// frame's corner and at least that size (less 1 px). 0 when none.
+int matchHostScale (juce::Rectangle<int> holderArea, juce::Rectangle<int> frameBounds, juce::Rectangle<int> base, HolderKind holderKind);
 
 // The stored setting as a scale: an allowed scale stays, anything else
 // (0 for a missing key or file) is 100.

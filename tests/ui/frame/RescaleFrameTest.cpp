@@ -1,5 +1,6 @@
 #include "ui/frame/RescaleEditor.h"
 #include "ui/frame/RescaleSettings.h"
+#include "ui/frame/ScaleLogic.h"
 
 #include "tests/support/FakeRescaleEnvironment.h"
 #include "tests/support/ImageChecks.h"
@@ -248,10 +249,7 @@ TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
     for (const auto wrapper : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_LV2 })
     {
         SCOPED_TRACE ((int) wrapper);
-        // The wrapper type is fixed when a processor is made.
-        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
-        processor = std::make_unique<testenv::StandInProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor = testenv::makeStandInProcessorFor (wrapper);
         build();
         env.pinnedHolder = juce::Rectangle<int> (0, -30, 752, 414);
         tick();
@@ -260,6 +258,77 @@ TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
         frame.reset();
         env.pinnedHolder.reset();
     }
+}
+
+TEST_F (FrameFixture, SmallerSizeHoldsUnderLv2WhileTheHostWindowStaysLarger)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+    struct Case
+    {
+        Wrapper wrapper;
+        int settledScale;
+        juce::String stored;
+    };
+    // Only the LV2 wrapper holds the frame at the corner of a larger host
+    // window; in the others a holder that stays larger is a host keeping its
+    // size, and the choice lapses as before.
+    const Case cases[] = {
+        { Wrapper::wrapperType_LV2, 100, "100" },
+        { Wrapper::wrapperType_VST3, 150, "150" },
+        { Wrapper::wrapperType_Standalone, 150, "150" },
+        { Wrapper::wrapperType_Undefined, 150, "150" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.wrapper);
+        wexRescale::rescaleSettingsFile (settingsName).deleteFile();
+        processor = testenv::makeStandInProcessorFor (c.wrapper);
+        build();
+        settle();
+        openMenu();
+        row ("150%").onClick();
+        settle();
+        ASSERT_EQ (surface().getCurrentScale(), 150);
+
+        env.pinnedHolder = juce::Rectangle<int> (1128, 576);
+        openMenu();
+        row ("100%").onClick();
+        EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (752, 384));
+        settle();
+        tick (2000.0); // well past the time a choice may wait for the host
+
+        EXPECT_EQ (surface().getCurrentScale(), c.settledScale);
+        EXPECT_EQ (surface().getRememberedScale(), c.settledScale);
+        EXPECT_EQ (frameSize(), wexRescale::scaledSize ({ 752, 384 }, c.settledScale));
+        EXPECT_EQ (testenv::storedRescaleSetting(), c.stored);
+        frame.reset();
+        env.pinnedHolder.reset();
+    }
+}
+
+TEST_F (FrameFixture, WrapperThatPassesTheHostSizeThroughTheConstrainerCannotStretchTheFrame)
+{
+    build();
+    settle();
+    EXPECT_FALSE (frame->isResizable()); // hosts offer no free resizing
+
+    // What the LV2 and Standalone wrappers do with their host window's size.
+    frame->setBoundsConstrained ({ 0, 0, 1128, 576 });
+    EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (752, 384));
+    frame->setBoundsConstrained ({ 0, 0, 600, 300 });
+    EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (752, 384));
+
+    openMenu();
+    row ("150%").onClick();
+    settle();
+    ASSERT_EQ (surface().getCurrentScale(), 150);
+    EXPECT_FALSE (frame->isResizable());
+    frame->setBoundsConstrained ({ 0, 0, 1504, 768 });
+    EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (1128, 576));
+    frame->setBoundsConstrained ({ 0, 0, 752, 384 });
+    EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (1128, 576));
+    EXPECT_EQ (surface().getBounds(), juce::Rectangle<int> (1128, 576));
 }
 
 TEST_F (FrameFixture, ButtonSitsInTheCornerUnlessTheEditorLimitsItsBottom)

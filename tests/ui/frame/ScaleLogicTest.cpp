@@ -79,32 +79,51 @@ TEST (ScaleLogic, PicksTheLargestFittingScaleUpToTheRequest)
 
 TEST (ScaleLogic, HostScaleAllowsOnePixelOfHolderSlackButNoneInTheFrame)
 {
+    constexpr auto follows = HolderKind::followsFrame;
+    constexpr auto barAbove = HolderKind::barAbove;
+    constexpr auto topLeft = HolderKind::frameAtTopLeft;
+
     struct Case
     {
         juce::Rectangle<int> holder;
         juce::Rectangle<int> frame;
-        bool barAbove;
+        HolderKind kind;
         int expected;
     };
     const Case cases[] = {
-        { { 0, 0, 1128, 576 }, { 1128, 576 }, false, 150 },
-        { { 0, 0, 1129, 575 }, { 1128, 576 }, false, 150 },
-        { { 0, 0, 1127, 577 }, { 1128, 576 }, false, 150 },
-        { { 0, 0, 1130, 576 }, { 1128, 576 }, false, 0 },
-        { { 0, 0, 1128, 576 }, { 1129, 576 }, false, 0 },
-        { { 0, 0, 564, 288 }, { 564, 288 }, false, 75 },
-        { { 0, 0, 1504, 768 }, { 1504, 768 }, false, 200 },
-        { { 0, 0, 600, 300 }, { 600, 300 }, false, 0 },
+        { { 0, 0, 1128, 576 }, { 1128, 576 }, follows, 150 },
+        { { 0, 0, 1129, 575 }, { 1128, 576 }, follows, 150 },
+        { { 0, 0, 1127, 577 }, { 1128, 576 }, follows, 150 },
+        { { 0, 0, 1130, 576 }, { 1128, 576 }, follows, 0 },
+        { { 0, 0, 1128, 576 }, { 1129, 576 }, follows, 0 },
+        { { 0, 0, 564, 288 }, { 564, 288 }, follows, 75 },
+        { { 0, 0, 1504, 768 }, { 1504, 768 }, follows, 200 },
+        { { 0, 0, 600, 300 }, { 600, 300 }, follows, 0 },
+        // A holder larger than the frame is no scale unless the frame is meant
+        // to sit at its corner.
+        { { 0, 0, 1128, 576 }, { 752, 384 }, follows, 0 },
+        { { 0, 0, 1128, 576 }, { 752, 384 }, barAbove, 0 },
         // The Standalone's muted-input bar sits above the frame in its holder.
-        { { 0, -30, 752, 414 }, { 752, 384 }, true, 100 },
-        { { 0, -30, 752, 414 }, { 752, 384 }, false, 0 },
-        { { 0, 0, 752, 384 }, { 752, 384 }, true, 100 },
+        { { 0, -30, 752, 414 }, { 752, 384 }, barAbove, 100 },
+        { { 0, -30, 752, 414 }, { 752, 384 }, follows, 0 },
+        { { 0, 0, 752, 384 }, { 752, 384 }, barAbove, 100 },
+        // An LV2 host's window that keeps an earlier, larger size.
+        { { 0, 0, 1128, 576 }, { 752, 384 }, topLeft, 100 },
+        { { 0, 0, 1128, 576 }, { 564, 288 }, topLeft, 75 },
+        { { 0, 0, 1504, 768 }, { 1128, 576 }, topLeft, 150 },
+        { { 0, 0, 752, 384 }, { 752, 384 }, topLeft, 100 },
+        { { 0, 0, 751, 383 }, { 752, 384 }, topLeft, 100 },
+        { { 0, 0, 750, 384 }, { 752, 384 }, topLeft, 0 }, // a smaller window cuts the frame off
+        { { 0, 0, 1128, 300 }, { 752, 384 }, topLeft, 0 },
+        { { 0, 0, 1128, 576 }, { 753, 384 }, topLeft, 0 },  // the frame itself still has to be exact
+        { { 0, -30, 752, 414 }, { 752, 384 }, topLeft, 0 }, // the frame is not at the holder's corner
+        { { 10, 0, 1128, 576 }, { 752, 384 }, topLeft, 0 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.holder.toString() + " / " + c.frame.toString());
-        EXPECT_EQ (matchHostScale (c.holder, c.frame, base, c.barAbove), c.expected);
+        SCOPED_TRACE (c.holder.toString() + " / " + c.frame.toString() + " kind " + juce::String ((int) c.kind));
+        EXPECT_EQ (matchHostScale (c.holder, c.frame, base, c.kind), c.expected);
     }
 }
 
