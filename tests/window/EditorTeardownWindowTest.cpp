@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 ZelmoAudioProcessorEditor* findEditor (juce::Component& component)
@@ -253,6 +256,38 @@ protected:
     void SetUp() override { ASSERT_TRUE (window.hasSystemFocus()); }
 };
 
+// Closes the view with the given function and checks what the view leaves.
+void closeAndExpectNothingLeft (OpenView& view, const std::function<void()>& close)
+{
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
+    boxes.push_back (view.editor->stateMenuCallout);
+    boxes.push_back (view.editor->presetCallout);
+    const auto* editorLooks = view.editor->calloutLookAndFeel.get();
+
+    const auto hosts = view.editor->dialogHosts;
+    const auto resultsBefore = dialogResults;
+    close();
+    for (const auto& host : hosts)
+        EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
+    for (auto& box : boxes)
+    {
+        if (box != nullptr)
+        {
+            EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
+        }
+    }
+
+    testenv::pumpMessages (500);
+
+    for (auto& box : boxes)
+        EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
+    EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
+
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (view.window.getNumChildComponents(), 0);
+    EXPECT_EQ (view.processor->getActiveEditor(), nullptr);
+}
+
 TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothingBehind)
 {
     for (const auto& state : transientStates)
@@ -262,34 +297,40 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         ASSERT_NE (view.editor, nullptr);
 
         state.arrange (view);
+        closeAndExpectNothingLeft (view, [&view]
+            { view.close(); });
+    }
+}
 
-        std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
-        boxes.push_back (view.editor->stateMenuCallout);
-        boxes.push_back (view.editor->presetCallout);
-        const auto* editorLooks = view.editor->calloutLookAndFeel.get();
+// A plug-in wrapper may delete the view from a host thread of its own while
+// holding the message thread's lock; the message thread meanwhile waits in
+// its loop for the lock to come back.
+TEST_P (EditorTeardownWindowTest, ClosingTheViewFromAThreadHoldingTheMessageLockClosesWhatIsOpen)
+{
+    for (const auto& state : transientStates)
+    {
+        const juce::String name (state.name);
+        if (! name.contains ("state menu") && ! name.contains ("browser"))
+            continue;
 
-        const auto hosts = view.editor->dialogHosts;
-        const auto resultsBefore = dialogResults;
-        view.close();
-        for (const auto& host : hosts)
-            EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
-        for (auto& box : boxes)
-        {
-            if (box != nullptr)
+        SCOPED_TRACE (state.name);
+        OpenView view (window, GetParam());
+        ASSERT_NE (view.editor, nullptr);
+
+        state.arrange (view);
+        closeAndExpectNothingLeft (view, [&view]
             {
-                EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
-            }
-        }
-
-        testenv::pumpMessages (500);
-
-        for (auto& box : boxes)
-            EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
-        EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
-
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        EXPECT_EQ (window.getNumChildComponents(), 0);
-        EXPECT_EQ (view.processor->getActiveEditor(), nullptr);
+                std::atomic<bool> closed { false };
+                std::thread host ([&view, &closed]
+                    {
+                        const juce::MessageManagerLock lock;
+                        view.close();
+                        closed = true;
+                    });
+                EXPECT_TRUE (testenv::pumpMessagesUntil ([&closed]
+                    { return closed.load(); }, 20000));
+                host.join();
+            });
     }
 }
 
