@@ -3,6 +3,7 @@
 #include "engine/PluginVersion.h"
 
 #include "editor/InfoKeyListener.h"
+#include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/PresetList.h"
 #include "ui/foundation/FontFactories.h"
@@ -342,7 +343,7 @@ void ZelmoAudioProcessorEditor::showBypassAtStart()
     if (bypass == nullptr)
         return;
 
-    const auto on = bypass->getValue() > 0.5f;
+    const auto on = isOnValue (bypass->getValue());
     bypassOverlayShown = on;
     bypassState.store (on);
     bypassOverlay.setAlpha (on ? 0.8f : 0.0f);
