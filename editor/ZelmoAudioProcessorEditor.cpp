@@ -6,6 +6,7 @@
 #include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/PresetList.h"
+#include "ui/foundation/EmbeddedImages.h"
 #include "ui/foundation/FontFactories.h"
 
 #include "BinaryData.h"
@@ -90,7 +91,7 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
     processorRef.addChangeListener (this);
     animator.addChangeListener (this);
 
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
+    backgroundImage = getEmbeddedImage (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
 
     buildKnobs();
     buildPanels();
