@@ -256,6 +256,22 @@ protected:
     void SetUp() override { ASSERT_TRUE (window.hasSystemFocus()); }
 };
 
+// Runs work on a thread of its own that holds the message thread's lock,
+// while the message thread waits in its loop for the lock to come back.
+void runHoldingTheMessageLock (const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread other ([&work, &done]
+        {
+            const juce::MessageManagerLock lock;
+            work();
+            done = true;
+        });
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&done]
+        { return done.load(); }, 20000));
+    other.join();
+}
+
 // Closes the view with the given function and checks what the view leaves.
 void closeAndExpectNothingLeft (OpenView& view, const std::function<void()>& close)
 {
@@ -303,8 +319,7 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
 }
 
 // A plug-in wrapper may delete the view from a host thread of its own while
-// holding the message thread's lock; the message thread meanwhile waits in
-// its loop for the lock to come back.
+// holding the message thread's lock.
 TEST_P (EditorTeardownWindowTest, ClosingTheViewFromAThreadHoldingTheMessageLockClosesWhatIsOpen)
 {
     for (const auto& state : transientStates)
@@ -319,18 +334,48 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewFromAThreadHoldingTheMessageLock
 
         state.arrange (view);
         closeAndExpectNothingLeft (view, [&view]
+            { runHoldingTheMessageLock ([&view]
+                  { view.close(); }); });
+    }
+}
+
+TEST_P (EditorTeardownWindowTest, TheMenuAndTheBrowserCloseFromAThreadHoldingTheMessageLock)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (OpenView&)> open;
+        std::function<juce::CallOutBox*(OpenView&)> box;
+        std::function<void (OpenView&)> dismiss;
+    };
+    const Case cases[] = {
+        { "state menu", openStateMenuAndLetItFadeIn, [] (OpenView& v)
+            { return v.editor->stateMenuCallout.getComponent(); }, [] (OpenView& v)
+            { v.editor->dismissStateContextMenu(); } },
+        { "browser", [] (OpenView& v)
             {
-                std::atomic<bool> closed { false };
-                std::thread host ([&view, &closed]
-                    {
-                        const juce::MessageManagerLock lock;
-                        view.close();
-                        closed = true;
-                    });
-                EXPECT_TRUE (testenv::pumpMessagesUntil ([&closed]
-                    { return closed.load(); }, 20000));
-                host.join();
-            });
+                v.editor->showPresetCalloutMenu();
+                v.window.waitUntil ([&v]
+                    { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
+            }, [] (OpenView& v)
+            { return v.editor->presetCallout.getComponent(); }, [] (OpenView& v)
+            { v.editor->dismissPresetCallout(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OpenView view (window, GetParam());
+        c.open (view);
+        juce::Component::SafePointer<juce::CallOutBox> box (c.box (view));
+        ASSERT_NE (box, nullptr);
+
+        runHoldingTheMessageLock ([&]
+            { c.dismiss (view); });
+        EXPECT_EQ (c.box (view), nullptr);
+        EXPECT_TRUE (testenv::pumpMessagesUntil ([&box]
+            { return box == nullptr; }, 5000)) << "the box stayed";
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
 }
 
