@@ -445,7 +445,7 @@ TEST (HostStateDocument, BypassFromOneHalfUpIsWrittenAndKeptAsOn)
         p.getStateInformation (chunk);
         const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
         ASSERT_NE (xml, nullptr);
-        EXPECT_EQ (xml->getStringAttribute ("globalBypassOn"), c.on ? "1" : "0");
+        EXPECT_EQ (xml->getStringAttribute ("globalBypassOn"), juce::String (c.on ? "1" : "0"));
 
         // A document without the attribute keeps the live value.
         restore (p, chunkFromXml (document ("", stateElement ("STATE_A", goodA) + stateElement ("STATE_B", goodB))));
