@@ -4,6 +4,7 @@
 #include "editor/InfoKeyListener.h"
 #include "editor/PresetStepping.h"
 #include "editor/WebLinks.h"
+#include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "ui/foundation/UiClock.h"
 
@@ -50,7 +51,7 @@ void toggleParameter (juce::AudioProcessorValueTreeState& parameters, const char
     if (auto* p = parameters.getParameter (id))
     {
         p->beginChangeGesture();
-        p->setValueNotifyingHost (p->getValue() >= 0.5f ? 0.0f : 1.0f);
+        p->setValueNotifyingHost (isOnValue (p->getValue()) ? 0.0f : 1.0f);
         p->endChangeGesture();
     }
 }

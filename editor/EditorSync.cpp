@@ -1,5 +1,6 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
+#include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
 
 namespace
@@ -63,7 +64,7 @@ void ZelmoAudioProcessorEditor::parameterChanged (const juce::String& parameterI
     // Any thread, possibly the audio thread: atomics and the poller's flag only.
     if (parameterID == ParameterIds::bypassOn)
     {
-        bypassState.store (newValue > 0.5f);
+        bypassState.store (isOnValue (newValue));
         pendingBypassRefresh.store (true);
         rtAsync.request();
         return;
@@ -172,11 +173,11 @@ void ZelmoAudioProcessorEditor::updateToggleButtonsFromParameters()
 {
     auto& tree = processorRef.parameters;
 
-    const auto filterOn = rawValue (tree, ParameterIds::filterPosition) >= 0.5f;
+    const auto filterOn = isOnValue (rawValue (tree, ParameterIds::filterPosition));
     applyLook (filterPositionButton, filterLooks[filterOn ? 1 : 0]);
     filterPositionButton.setToggleState (filterOn, juce::dontSendNotification);
 
-    const auto polarityOn = rawValue (tree, ParameterIds::wetPolarity) >= 0.5f;
+    const auto polarityOn = isOnValue (rawValue (tree, ParameterIds::wetPolarity));
     applyLook (polarityButton, polarityLooks[polarityOn ? 1 : 0]);
     polarityButton.setToggleState (polarityOn, juce::dontSendNotification);
 

@@ -126,10 +126,9 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
-    // Message thread only: a weak reference to the editor cannot even be
-    // taken safely on another thread while the editor may be closing there.
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
+    // The message thread, or a thread holding its lock, as for the state menu.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
         return;
 
     if (auto* box = presetCallout.getComponent())

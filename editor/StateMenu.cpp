@@ -64,10 +64,12 @@ void ZelmoAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
 
 void ZelmoAudioProcessorEditor::dismissStateContextMenu()
 {
-    // Message thread only: a weak reference to the editor cannot even be
-    // taken safely on another thread while the editor may be closing there.
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm == nullptr || ! mm->isThisTheMessageThread())
+    // The message thread, or a thread holding its lock: plug-in wrappers
+    // delete the editor that way from a host's thread. Any other thread could
+    // not even take a weak reference to the editor safely while it may be
+    // closing there.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
         return;
 
     auto* box = stateMenuCallout.getComponent();

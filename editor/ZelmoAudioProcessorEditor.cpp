@@ -3,8 +3,10 @@
 #include "engine/PluginVersion.h"
 
 #include "editor/InfoKeyListener.h"
+#include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/PresetList.h"
+#include "ui/foundation/EmbeddedImages.h"
 #include "ui/foundation/FontFactories.h"
 
 #include "BinaryData.h"
@@ -89,7 +91,7 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
     processorRef.addChangeListener (this);
     animator.addChangeListener (this);
 
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
+    backgroundImage = getEmbeddedImage (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
 
     buildKnobs();
     buildPanels();
@@ -342,7 +344,7 @@ void ZelmoAudioProcessorEditor::showBypassAtStart()
     if (bypass == nullptr)
         return;
 
-    const auto on = bypass->getValue() > 0.5f;
+    const auto on = isOnValue (bypass->getValue());
     bypassOverlayShown = on;
     bypassState.store (on);
     bypassOverlay.setAlpha (on ? 0.8f : 0.0f);

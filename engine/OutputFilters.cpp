@@ -1,4 +1,5 @@
 #include "engine/OutputFilters.h"
+#include "engine/OnOffValue.h"
 
 #include <cstring>
 
@@ -122,7 +123,7 @@ void OutputFilters::prepare (double sampleRate, int maximumBlockSize, float rawL
     chainramp::prepare (lpfCutoffRamp, sampleRate, 0.025f, lpf);
     chainramp::prepare (hpfEnableRamp, sampleRate, 0.04, isHpfOn (rawLowCut) ? 1.0f : 0.0f);
     chainramp::prepare (lpfEnableRamp, sampleRate, 0.03, isLpfOn (rawHighCut) ? 1.0f : 0.0f);
-    chainramp::prepare (filterPositionRamp, sampleRate, 0.03, rawPosition >= 0.5f ? 1.0 : 0.0);
+    chainramp::prepare (filterPositionRamp, sampleRate, 0.03, isOnValue (rawPosition) ? 1.0 : 0.0);
     cutoffUpdateCounter = 0;
 
     // A gliding block retunes every retuneInterval samples and at its end.
@@ -158,7 +159,7 @@ void OutputFilters::setTargets (float rawLowCut, float rawHighCut, float sampleR
 
 void OutputFilters::prepareOutputFilterLanes (juce::AudioBuffer<float>& workBuffer, int numSamples, float sampleRate, float rawPosition) noexcept
 {
-    chainramp::setTarget (filterPositionRamp, rawPosition >= 0.5f ? 1.0 : 0.0);
+    chainramp::setTarget (filterPositionRamp, isOnValue (rawPosition) ? 1.0 : 0.0);
 
     const auto fcap = capFor (sampleRate);
     const bool moving = hpfCutoffRamp.isSmoothing() || lpfCutoffRamp.isSmoothing();

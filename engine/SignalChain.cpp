@@ -1,5 +1,6 @@
 #include "engine/SignalChain.h"
 #include "engine/InstructionSet.h"
+#include "engine/OnOffValue.h"
 #include "engine/StereoEndStages.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace
 constexpr float silenceDb = -100.0f;
 constexpr float stereoLeak = 0.001f; // -60 dB of cross-feed
 
-float bypassTarget (float rawBypass) noexcept { return rawBypass > 0.5f ? 0.0f : 1.0f; }
+float bypassTarget (float rawBypass) noexcept { return isOnValue (rawBypass) ? 0.0f : 1.0f; }
 float sculptTrimTarget (float sculptAmount) noexcept { return chainramp::decibelsToGain (-1.5f * sculptAmount); }
 int clipModeFrom (float rawClipMode) noexcept { return (int) rawClipMode; }
 

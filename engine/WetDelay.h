@@ -3,6 +3,7 @@
 #include "engine/ChainRamp.h"
 #include "engine/InstructionSet.h"
 #include "engine/LinearDelayLine.h"
+#include "engine/OnOffValue.h"
 
 // Last stage of the wet path: a 0 to 6 ms fractional delay and a polarity
 // flip, both gliding, so the processed signal can be shifted and flipped
@@ -21,7 +22,7 @@ public:
 
     int getMaxDelaySamples() const noexcept { return wetDelayMaxSamples; }
 
-    static double polarityFor (float rawPolarity) noexcept { return rawPolarity >= 0.5f ? -1.0 : 1.0; }
+    static double polarityFor (float rawPolarity) noexcept { return isOnValue (rawPolarity) ? -1.0 : 1.0; }
     static double delaySamplesFor (float rawDelayMs, float sampleRate) noexcept;
 
     LinearDelayLine wetDelay;

@@ -1,3 +1,4 @@
+#include "engine/OnOffValue.h"
 #include "engine/PluginVersion.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/BoundedXml.h"
@@ -156,7 +157,7 @@ void ZelmoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::XmlElement root ("ZELMOState");
     root.setAttribute ("isStateA", isStateA.load() ? "1" : "0");
     root.setAttribute ("uiShortcutsEnabled", (uiShortcutsFlags.load() & 1) != 0 ? "1" : "0");
-    root.setAttribute ("globalBypassOn", bypassOnValue != nullptr && bypassOnValue->load() > 0.5f ? "1" : "0");
+    root.setAttribute ("globalBypassOn", bypassOnValue != nullptr && isOnValue (bypassOnValue->load()) ? "1" : "0");
 
     juce::MemoryBlock live;
     captureLiveState (live);
@@ -227,7 +228,7 @@ void ZelmoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     else if (! b.valid)
         b = a;
 
-    const auto liveBypassOn = bypassOnValue != nullptr && bypassOnValue->load() >= 0.5f;
+    const auto liveBypassOn = bypassOnValue != nullptr && isOnValue (bypassOnValue->load());
     const auto bypassOn = document->getBoolAttribute ("globalBypassOn", liveBypassOn);
 
     {

@@ -1,5 +1,7 @@
 #include "state/PresetModel.h"
 
+#include "engine/OnOffValue.h"
+
 #include "state/PresetFiles.h"
 #include "state/PresetNames.h"
 #include "state/PresetStore.h"
@@ -148,7 +150,7 @@ bool PresetModel::loadPresetByName (const juce::String& key)
         const juce::ScopedLock sl (slots.stateLock());
 
         auto* bypass = presetStore->parameters->getParameter (ParameterIds::bypassOn);
-        const auto rememberedBypass = bypass != nullptr && bypass->getValue() > 0.5f ? 1.0f : 0.0f;
+        const auto rememberedBypass = bypass != nullptr && isOnValue (bypass->getValue()) ? 1.0f : 0.0f;
         const auto slot = slotIndex (slots.activeSlot());
 
         presetStore->applyPresetTree (tree);

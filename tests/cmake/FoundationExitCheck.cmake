@@ -6,6 +6,7 @@
 juce_add_console_app (zelmo_foundation_exit_check PRODUCT_NAME "zelmo_foundation_exit_check")
 target_sources (zelmo_foundation_exit_check PRIVATE
     "${CMAKE_SOURCE_DIR}/tests/exitcheck/FoundationExitCheck.cpp"
+    "${CMAKE_SOURCE_DIR}/ui/foundation/EmbeddedImages.cpp"
     "${CMAKE_SOURCE_DIR}/ui/foundation/EmbeddedTypefaces.cpp"
     "${CMAKE_SOURCE_DIR}/ui/foundation/FontFactories.cpp"
     "${CMAKE_SOURCE_DIR}/ui/foundation/PhatLookAndFeel.cpp"

@@ -5,7 +5,7 @@ option (ZELMO_BUILD_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
 if (ZELMO_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_executable (zelmo_fuzz_state "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzStateInformation.cpp")
-    target_link_libraries (zelmo_fuzz_state PRIVATE zelmo_core)
+    target_link_libraries (zelmo_fuzz_state PRIVATE zelmo_test_core)
     target_link_options (zelmo_fuzz_state PRIVATE -fsanitize=fuzzer)
 endif()
 

@@ -3,7 +3,7 @@
 
 file (GLOB zelmo_gallery_smoke_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gallery/*.cpp")
 add_executable (zelmo_gallery_smoke ${zelmo_gallery_smoke_sources} "${CMAKE_SOURCE_DIR}/tests/support/MouseEvents.cpp")
-target_link_libraries (zelmo_gallery_smoke PRIVATE zelmo_core)
+target_link_libraries (zelmo_gallery_smoke PRIVATE zelmo_test_core)
 zelmo_unity_build (zelmo_gallery_smoke)
 
 add_test (NAME Gallery.RendersEveryPage

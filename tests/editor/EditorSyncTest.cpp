@@ -96,6 +96,35 @@ TEST_F (Sync, BypassOnAtOpeningShowsTheOverlayAtOnce)
     EXPECT_FALSE (editor->bypassOverlay.isAnimating());
 }
 
+// A host may send exactly one half; the parameter reads that as on.
+TEST_F (Sync, BypassSentAsOneHalfLightsTheOverlayAndTheButton)
+{
+    struct Case { float sent; bool on; };
+    for (const auto& c : { Case { 0.5f, true }, Case { 0.4999f, false } })
+    {
+        SCOPED_TRACE (juce::String (c.sent, 4));
+        auto& bypass = testenv::parameter (*processor, ParameterIds::bypassOn);
+
+        editor.reset();
+        bypass.setValueNotifyingHost (c.sent);
+        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+        EXPECT_EQ (editor->bypassOverlay.isVisible(), c.on) << "at opening";
+        EXPECT_EQ (editor->bypassButton.getToggleState(), c.on) << "at opening";
+
+        editor.reset();
+        bypass.setValueNotifyingHost (0.0f);
+        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+        std::thread ([&bypass, &c]
+            { bypass.setValueNotifyingHost (c.sent); })
+            .join();
+        tick();
+        EXPECT_EQ (editor->bypassOverlay.isVisible(), c.on) << "from the host";
+        // The button's attachment follows the host on the message loop.
+        EXPECT_TRUE (testenv::pumpMessagesUntil ([this, &c]
+            { return editor->bypassButton.getToggleState() == c.on; }, 5000)) << "from the host";
+    }
+}
+
 TEST_F (Sync, ToggleButtonsShowTheirParametersAndFollowSlotSwitches)
 {
     auto& e = *editor;

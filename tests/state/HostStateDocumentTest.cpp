@@ -432,6 +432,27 @@ TEST (HostStateDocument, ActiveSlotShortcutsAndBypassTable)
     }
 }
 
+TEST (HostStateDocument, BypassFromOneHalfUpIsWrittenAndKeptAsOn)
+{
+    struct Case { float raw; bool on; };
+    for (const auto& c : { Case { 0.5f, true }, Case { 0.4999f, false } })
+    {
+        SCOPED_TRACE (juce::String (c.raw, 4));
+        ZelmoAudioProcessor p;
+        // The raw value the document reads, as the chain reads it too.
+        p.bypassOnValue->store (c.raw);
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("globalBypassOn"), juce::String (c.on ? "1" : "0"));
+
+        // A document without the attribute keeps the live value.
+        restore (p, chunkFromXml (document ("", stateElement ("STATE_A", goodA) + stateElement ("STATE_B", goodB))));
+        EXPECT_EQ (getReal (p, "bypassOn"), c.on ? 1.0f : 0.0f);
+    }
+}
+
 TEST (HostStateDocument, RestoreCountsAsTheFirstPrepare)
 {
     ZelmoAudioProcessor p;

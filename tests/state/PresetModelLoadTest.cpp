@@ -144,6 +144,24 @@ TEST_F (PresetModelLoad, LiveBypassIsKeptAndAnUnchangedLoadStillClearsTheMarker)
     EXPECT_EQ (value ("bypassOn"), 1.0f);
 }
 
+TEST_F (PresetModelLoad, BypassSentAsOneHalfStaysOnThroughALoad)
+{
+    model.initialise();
+    auto* bypass = dynamic_cast<juce::AudioParameterBool*> (processor.parameters.getParameter ("bypassOn"));
+    ASSERT_NE (bypass, nullptr);
+
+    struct Case { float sent; bool on; };
+    for (const auto& c : { Case { 0.5f, true }, Case { 0.4999f, false } })
+    {
+        SCOPED_TRACE (juce::String (c.sent, 4));
+        bypass->setValueNotifyingHost (c.sent);
+        ASSERT_EQ (bypass->get(), c.on);
+        ASSERT_TRUE (model.loadPresetByName ("Bass/Pick Attack"));
+        EXPECT_EQ (bypass->get(), c.on);
+        EXPECT_EQ (value ("bypassOn"), c.on ? 1.0f : 0.0f);
+    }
+}
+
 TEST_F (PresetModelLoad, NoStoreDoesNothing)
 {
     PresetModel noStore (nullptr, slots, view, dialogs);

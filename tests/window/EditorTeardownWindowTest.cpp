@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 ZelmoAudioProcessorEditor* findEditor (juce::Component& component)
@@ -253,6 +256,54 @@ protected:
     void SetUp() override { ASSERT_TRUE (window.hasSystemFocus()); }
 };
 
+// Runs work on a thread of its own that holds the message thread's lock,
+// while the message thread waits in its loop for the lock to come back.
+void runHoldingTheMessageLock (const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread other ([&work, &done]
+        {
+            const juce::MessageManagerLock lock;
+            work();
+            done = true;
+        });
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&done]
+        { return done.load(); }, 20000));
+    other.join();
+}
+
+// Closes the view with the given function and checks what the view leaves.
+void closeAndExpectNothingLeft (OpenView& view, const std::function<void()>& close)
+{
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
+    boxes.push_back (view.editor->stateMenuCallout);
+    boxes.push_back (view.editor->presetCallout);
+    const auto* editorLooks = view.editor->calloutLookAndFeel.get();
+
+    const auto hosts = view.editor->dialogHosts;
+    const auto resultsBefore = dialogResults;
+    close();
+    for (const auto& host : hosts)
+        EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
+    for (auto& box : boxes)
+    {
+        if (box != nullptr)
+        {
+            EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
+        }
+    }
+
+    testenv::pumpMessages (500);
+
+    for (auto& box : boxes)
+        EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
+    EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
+
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (view.window.getNumChildComponents(), 0);
+    EXPECT_EQ (view.processor->getActiveEditor(), nullptr);
+}
+
 TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothingBehind)
 {
     for (const auto& state : transientStates)
@@ -262,34 +313,69 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         ASSERT_NE (view.editor, nullptr);
 
         state.arrange (view);
+        closeAndExpectNothingLeft (view, [&view]
+            { view.close(); });
+    }
+}
 
-        std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes (view.editor->closingCallouts);
-        boxes.push_back (view.editor->stateMenuCallout);
-        boxes.push_back (view.editor->presetCallout);
-        const auto* editorLooks = view.editor->calloutLookAndFeel.get();
+// A plug-in wrapper may delete the view from a host thread of its own while
+// holding the message thread's lock.
+TEST_P (EditorTeardownWindowTest, ClosingTheViewFromAThreadHoldingTheMessageLockClosesWhatIsOpen)
+{
+    for (const auto& state : transientStates)
+    {
+        const juce::String name (state.name);
+        if (! name.contains ("state menu") && ! name.contains ("browser"))
+            continue;
 
-        const auto hosts = view.editor->dialogHosts;
-        const auto resultsBefore = dialogResults;
-        view.close();
-        for (const auto& host : hosts)
-            EXPECT_EQ (host.get(), nullptr) << "a dialog host outlived its editor";
-        for (auto& box : boxes)
-        {
-            if (box != nullptr)
+        SCOPED_TRACE (state.name);
+        OpenView view (window, GetParam());
+        ASSERT_NE (view.editor, nullptr);
+
+        state.arrange (view);
+        closeAndExpectNothingLeft (view, [&view]
+            { runHoldingTheMessageLock ([&view]
+                  { view.close(); }); });
+    }
+}
+
+TEST_P (EditorTeardownWindowTest, TheMenuAndTheBrowserCloseFromAThreadHoldingTheMessageLock)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (OpenView&)> open;
+        std::function<juce::CallOutBox*(OpenView&)> box;
+        std::function<void (OpenView&)> dismiss;
+    };
+    const Case cases[] = {
+        { "state menu", openStateMenuAndLetItFadeIn, [] (OpenView& v)
+            { return v.editor->stateMenuCallout.getComponent(); }, [] (OpenView& v)
+            { v.editor->dismissStateContextMenu(); } },
+        { "browser", [] (OpenView& v)
             {
-                EXPECT_NE (&box->getLookAndFeel(), editorLooks) << "a box kept the closed editor's look-and-feel";
-            }
-        }
+                v.editor->showPresetCalloutMenu();
+                v.window.waitUntil ([&v]
+                    { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
+            }, [] (OpenView& v)
+            { return v.editor->presetCallout.getComponent(); }, [] (OpenView& v)
+            { v.editor->dismissPresetCallout(); } },
+    };
 
-        testenv::pumpMessages (500);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OpenView view (window, GetParam());
+        c.open (view);
+        juce::Component::SafePointer<juce::CallOutBox> box (c.box (view));
+        ASSERT_NE (box, nullptr);
 
-        for (auto& box : boxes)
-            EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
-        EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
-
+        runHoldingTheMessageLock ([&]
+            { c.dismiss (view); });
+        EXPECT_EQ (c.box (view), nullptr);
+        EXPECT_TRUE (testenv::pumpMessagesUntil ([&box]
+            { return box == nullptr; }, 5000)) << "the box stayed";
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        EXPECT_EQ (window.getNumChildComponents(), 0);
-        EXPECT_EQ (view.processor->getActiveEditor(), nullptr);
     }
 }
 

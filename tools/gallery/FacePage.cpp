@@ -2,6 +2,7 @@
 
 #include "editor/ZelmoAudioProcessorEditor.h"
 #include "engine/ZelmoAudioProcessor.h"
+#include "ui/foundation/EmbeddedImages.h"
 
 #include "BinaryData.h"
 
@@ -29,7 +30,7 @@ bool artworkPage (const juce::File& folder)
     sheet.columns = { "on the face", "on black" };
     for (const auto& a : art)
     {
-        const auto image = juce::ImageCache::getFromMemory (a.data, a.size);
+        const auto image = getEmbeddedImage (a.data, a.size);
         sheet.addRow (juce::String (a.name) + "\n" + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight()),
             { Tile { image.getWidth(), image.getHeight(), [image] (juce::Graphics& g)
                   {
@@ -49,7 +50,7 @@ bool artworkPage (const juce::File& folder)
 // producer sees.
 bool facePage (const juce::File& folder)
 {
-    const auto face = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
+    const auto face = getEmbeddedImage (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
     bool ok = writeImage (
         752, 384, [&] (juce::Graphics& g)
         { g.drawImageTransformed (face, juce::AffineTransform::scale (0.5f)); },

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "ui/foundation/EmbeddedImages.h"
 #include "ui/foundation/FontFactories.h"
 #include "ui/foundation/UiClock.h"
 
@@ -44,7 +45,7 @@ Tile componentTile (juce::Component& component)
 
 void paintFace (juce::Graphics& g, juce::Rectangle<int> editorArea)
 {
-    const auto face = juce::ImageCache::getFromMemory (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
+    const auto face = getEmbeddedImage (BinaryData::ZELMO_BG_png, BinaryData::ZELMO_BG_pngSize);
     g.drawImageTransformed (face, juce::AffineTransform::scale (0.5f).translated ((float) -editorArea.getX(), (float) -editorArea.getY()));
 }
 

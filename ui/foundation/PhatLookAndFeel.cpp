@@ -1,5 +1,6 @@
 #include "ui/foundation/PhatLookAndFeel.h"
 
+#include "ui/foundation/EmbeddedImages.h"
 #include "ui/foundation/EmbeddedTypefaces.h"
 
 #include "BinaryData.h"
@@ -18,7 +19,7 @@ PhatLookAndFeel::PhatLookAndFeel()
     };
 
     for (const auto& [key, data, size] : images)
-        knobImages[key] = juce::ImageCache::getFromMemory (data, size);
+        knobImages[key] = getEmbeddedImage (data, size);
 }
 
 PhatLookAndFeel::~PhatLookAndFeel() = default;

@@ -8,7 +8,7 @@
 // property ("blue", "green", "yellow", "pink", "black", "white") picks the
 // image, which is turned to the slider's position about its own centre, scaled
 // to the component's shorter side and centred. A slider without a known knob
-// type gets JUCE's own rotary knob. The images are decoded once, here.
+// type gets JUCE's own rotary knob. The images are decoded once per process.
 class PhatLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
