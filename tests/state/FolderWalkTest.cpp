@@ -100,9 +100,9 @@ TEST (FolderWalk, NamesThatAreNotUtf8AreLeftOut)
 {
     const auto root = testenv::makeScratchFolder ("walk-names");
     testenv::writeTextFile (root.getChildFile ("fine.wex"), "x");
-    // A name cut inside a three-byte sequence.
-    const auto bad = root.getFullPathName() + "/";
-    const auto path = std::string (bad.toRawUTF8()) + "bad\xe2\x82.wex";
+    // Two cut two-byte sequences: the framework's reading steps over the byte
+    // after a cut one, so the name would stand for another file.
+    const auto path = std::string (root.getFullPathName().toRawUTF8()) + "/bad\xc3\xc3.wex";
     const auto fd = ::open (path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE (fd, 0);
     ::close (fd);
