@@ -395,13 +395,19 @@ bool decodeUtf8 (const void* data, size_t sizeInBytes, juce::String& out)
     if (sizeInBytes == 0)
         return true;
 
-    // The framework's check stops at the first zero byte and counts in int.
-    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max()
-        || std::memchr (data, 0, sizeInBytes) != nullptr
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int) sizeInBytes))
+    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
         return false;
 
-    out = juce::String::fromUTF8 (static_cast<const char*> (data), (int) sizeInBytes);
+    // The framework's text ends at a zero byte, as its own readers of files
+    // and chunks do; what follows it is neither checked nor read.
+    const auto* text = static_cast<const char*> (data);
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, sizeInBytes)))
+        sizeInBytes = (size_t) (zero - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
+        return false;
+
+    out = juce::String::fromUTF8 (text, (int) sizeInBytes);
     return true;
 }
 

@@ -216,7 +216,15 @@ bool liesInsideAfterResolvingLinks (const juce::File& file, const juce::File& fo
     if (resolvedFile.empty() || resolvedFolder.empty())
         return false;
 
-    return juce::File (juce::String (resolvedFile.string())).isAChildOf (juce::File (juce::String (resolvedFolder.string())));
+    // Resolved paths are bytes from the disk (link targets among them).
+    juce::String fileText, folderText;
+    const auto fileBytes = resolvedFile.string();
+    const auto folderBytes = resolvedFolder.string();
+    if (! BoundedXml::decodeUtf8 (fileBytes.data(), fileBytes.size(), fileText)
+        || ! BoundedXml::decodeUtf8 (folderBytes.data(), folderBytes.size(), folderText))
+        return false;
+
+    return juce::File (fileText).isAChildOf (juce::File (folderText));
 }
 
 bool isRegularFileNotLink (const juce::File& file)

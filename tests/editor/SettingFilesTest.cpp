@@ -97,7 +97,8 @@ TEST (SettingFiles, SizeSettingBytesThatAreNotUtf8ReadAsNoSetting)
         { "cut inside a three-byte character", document + "\xe2\x82", 100 },
         { "cut inside a four-byte character", document + "\xf0\x9f\x98", 100 },
         { "a lone continuation byte", document + "\x80", 100 },
-        { "a zero byte", document + std::string (1, '\0') + "x", 100 },
+        { "a cut character after a zero byte, which ends the text", document + std::string (1, '\0') + "\xc3", 150 },
+        { "a cut character before a zero byte", document + "\xc3" + std::string (1, '\0'), 100 },
         { "only a cut character", "\xc3", 100 },
     };
 
