@@ -66,7 +66,7 @@ void migrateLegacyUserPresets (const juce::File& presetsRoot)
             // copy would make readable to all; only a file that is no link of
             // either kind is taken from there.
             juce::MemoryBlock content;
-            const auto read = fromShared ? PresetFiles::readUnlinkedFileBelow (src, rel, PresetFiles::maxPresetFileBytes, content)
+            const auto read = fromShared ? PresetFiles::readUnlinkedFileBelow (legacyRoot, "User/" + rel, PresetFiles::maxPresetFileBytes, content)
                                          : PresetFiles::readRegularFile (file, PresetFiles::maxPresetFileBytes, content);
             if (! read || content.isEmpty())
                 continue;

@@ -193,4 +193,16 @@ TEST_F (LegacyCopy, SharedFileSwappedForALinkAfterTheScanIsRefused)
     ASSERT_TRUE (away.createSymbolicLink (sharedLegacy.getChildFile ("Sub"), true));
     EXPECT_FALSE (PresetFiles::readUnlinkedFileBelow (sharedLegacy, "Sub/Warm.wex", PresetFiles::maxPresetFileBytes, content));
 }
+// The "User" folder in the machine-wide folder may itself be a link.
+TEST_F (LegacyCopy, ALinkedSharedUserFolderIsNotCopiedFrom)
+{
+    const auto elsewhere = testenv::makeScratchFolder ("linked-shared-user");
+    testenv::writeTextFile (elsewhere.getChildFile ("Private.wex"), "private");
+    home.sharedMaker().createDirectory();
+    ASSERT_TRUE (elsewhere.createSymbolicLink (sharedLegacy, true));
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    EXPECT_FALSE (dst.getChildFile ("Private.wex").exists());
+}
 } // namespace
