@@ -64,15 +64,17 @@ void ZelmoAudioProcessorEditor::doSavePreset()
                 return;
             }
 
-            const auto name = sanitisePresetName (text);
-            if (name.isEmpty())
+            // The question and the save look at the same file; a name that
+            // can never be saved is refused before anything is asked.
+            const auto target = presetModel.userPresetFile (text);
+            if (target == juce::File())
             {
                 showConfirm (this, invalidNameTitle, invalidNameMessage, "OK", {}, [] (int) {});
                 repaint();
                 return;
             }
 
-            const auto target = presetStore->presetsRoot.getChildFile ("User").getChildFile (name + ".wex");
+            const auto name = sanitisePresetName (text);
             if (target.existsAsFile())
             {
                 auto onAnswer = [this, name] (int answer)

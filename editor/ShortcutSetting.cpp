@@ -1,6 +1,7 @@
 #include "editor/ShortcutSetting.h"
 
 #include "editor/ZelmoAudioProcessorEditor.h"
+#include "engine/PluginFolders.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "state/PresetFiles.h"
 
@@ -57,28 +58,38 @@ bool writeSettingFile (const juce::File& file, bool enabled)
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile(), 16384);
-        if (! out.openedOk() || ! out.write (enabled ? "1\n" : "0\n", 2))
-            return false;
+    return PresetFiles::replaceWithBytes (file, enabled ? "1\n" : "0\n", 2) == PresetFiles::ReplaceResult::replaced;
+}
 
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+juce::File formerSettingFile (const juce::String& productName)
+{
+    // Where the framework puts a properties file of these options by default:
+    // on Linux ~/wexAudio, on macOS the settings folder itself.
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Rescale-" + productName + "-Shortcuts";
+    options.filenameSuffix = "pref";
+    options.folderName = PluginFolders::makerFolderName;
+    options.osxLibrarySubFolder = "Application Support";
+    return options.getDefaultFile();
+}
+
+std::optional<bool> readSettingFileOrFormer (const juce::File& file, const juce::File& former)
+{
+    // Anything at the new place, even something unreadable, means the
+    // setting has moved; the former file is read only until it has.
+    if (file.exists() || file.isSymbolicLink() || former == file)
+        return readSettingFile (file);
+
+    const auto value = readSettingFile (former);
+    if (value.has_value())
+        writeSettingFile (file, *value);
+    return value;
 }
 } // namespace wexUiShortcuts
 
 juce::File ZelmoAudioProcessorEditor::getShortcutsPrefsFile (const juce::String& productName)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Rescale-" + productName + "-Shortcuts";
-    options.filenameSuffix = "pref";
-    options.folderName = "wexAudio";
-    options.osxLibrarySubFolder = "Application Support";
-    return options.getDefaultFile();
+    return PluginFolders::settingsFolder().getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
 }
 
 void ZelmoAudioProcessorEditor::setUiShortcutsEnabled (ZelmoAudioProcessor& processor, bool enabled)
@@ -108,7 +119,8 @@ void ZelmoAudioProcessorEditor::setUiShortcutsEnabled (ZelmoAudioProcessor& proc
 
 void ZelmoAudioProcessorEditor::readShortcutSettingFile()
 {
-    if (const auto enabled = wexUiShortcuts::readSettingFile (getShortcutsPrefsFile (wexUiShortcuts::productName)))
+    const juce::String name (wexUiShortcuts::productName);
+    if (const auto enabled = wexUiShortcuts::readSettingFileOrFormer (getShortcutsPrefsFile (name), wexUiShortcuts::formerSettingFile (name)))
         processorRef.uiShortcutsFlags.store ((*enabled ? wexUiShortcuts::enabledBit : 0) | wexUiShortcuts::fromSettingBit);
 }
 

@@ -47,4 +47,12 @@ std::optional<bool> readSettingFile (const juce::File& file);
 // Writes "1\n" or "0\n" through a temporary sibling that then replaces the
 // file. False when nothing was written; the old file is then untouched.
 bool writeSettingFile (const juce::File& file, bool enabled);
+
+// Where earlier versions kept the file: the framework's default place for a
+// properties file, which on Linux is a visible folder in the home.
+juce::File formerSettingFile (const juce::String& productName);
+
+// The value of file; while nothing stands at file, the value of the former
+// file, which is then written to file, so the setting moves over once.
+std::optional<bool> readSettingFileOrFormer (const juce::File& file, const juce::File& former);
 } // namespace wexUiShortcuts

@@ -1,5 +1,7 @@
 #include "state/BoundedXml.h"
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace BoundedXml
@@ -380,11 +382,45 @@ std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t sizeInByt
 
     // The documents this plug-in writes are UTF-8; anything else is refused
     // here rather than handed to the framework, which asserts on it.
-    const auto* text = static_cast<const char*> (data) + 8;
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) available))
+    juce::String text;
+    if (! decodeUtf8 (static_cast<const char*> (data) + 8, available, text))
         return {};
 
-    return parse (juce::String::fromUTF8 (text, (int) available), limits);
+    return parse (text, limits);
+}
+
+bool decodeUtf8 (const void* data, size_t sizeInBytes, juce::String& out)
+{
+    out = {};
+    if (sizeInBytes == 0)
+        return true;
+
+    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    // The framework's text ends at a zero byte, as its own readers of files
+    // and chunks do; what follows it is neither checked nor read.
+    const auto* text = static_cast<const char*> (data);
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, sizeInBytes)))
+        sizeInBytes = (size_t) (zero - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
+        return false;
+
+    out = juce::String::fromUTF8 (text, (int) sizeInBytes);
+    return true;
+}
+
+bool decodeUtf8File (const juce::MemoryBlock& bytes, juce::String& out)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+    return decodeUtf8 (data, size, out);
 }
 
 bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes)

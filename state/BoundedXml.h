@@ -45,6 +45,15 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits&
 // writes it), read with the limits above.
 std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t sizeInBytes, const Limits& limits);
 
+// UTF-8 bytes that came from outside (a file, a file name, a chunk) as text,
+// up to the first zero byte. False, with out empty, for an invalid or cut-off
+// sequence: the framework's conversion asserts on such bytes and steps past
+// the end of a sequence cut off at the end of the data.
+bool decodeUtf8 (const void* data, size_t sizeInBytes, juce::String& out);
+
+// A text file's bytes: as decodeUtf8, after an optional UTF-8 byte-order mark.
+bool decodeUtf8File (const juce::MemoryBlock& bytes, juce::String& out);
+
 // MemoryBlock::toBase64Encoding text ("<byte count>.<chars>"). Refused before
 // any allocation: a count that is not plain decimal digits, above maxBytes,
 // or larger than the encoded characters can hold.

@@ -28,11 +28,15 @@ void migrateLegacyUserPresets (const juce::File& presetsRoot)
 {
     const auto dst = presetsRoot.getChildFile ("User");
 
+    const auto shared = PluginFolders::sharedMakerFolder();
+
     for (const auto& legacyRoot : PluginFolders::legacyPresetRoots())
     {
         const auto src = legacyRoot.getChildFile ("User");
         if (! src.isDirectory())
             continue;
+
+        const auto fromShared = legacyRoot == shared;
 
         for (const auto& file : PresetFiles::findPresetFilesBelow (src))
         {
@@ -55,12 +59,16 @@ void migrateLegacyUserPresets (const juce::File& presetsRoot)
             if (! PresetFiles::liesInsideAfterResolvingLinks (target, dst))
                 continue;
 
-            // The shared root is writable by others: what lies there may be a
-            // pipe, a link to a device or a huge file, and its permissions are
-            // not the user's. Only a bounded read of a regular file is copied,
-            // written as a new file of the user's own.
+            // Only a bounded read of a regular file is copied, written as a
+            // new file of the user's own. The shared root is writable by
+            // others: what lies there may be a pipe, a huge file, or a link
+            // (symbolic or hard) to one of the user's private files, which the
+            // copy would make readable to all; only a file that is no link of
+            // either kind is taken from there.
             juce::MemoryBlock content;
-            if (! PresetFiles::readRegularFile (file, PresetFiles::maxPresetFileBytes, content) || content.isEmpty())
+            const auto read = fromShared ? PresetFiles::readUnlinkedFileBelow (legacyRoot, "User/" + rel, PresetFiles::maxPresetFileBytes, content)
+                                         : PresetFiles::readRegularFile (file, PresetFiles::maxPresetFileBytes, content);
+            if (! read || content.isEmpty())
                 continue;
 
             writeFileBytes (target, content.getData(), content.getSize());
@@ -140,27 +148,7 @@ bool writeFileBytes (const juce::File& target, const void* data, size_t size)
     if (! WriteAccess::mayWrite (parent))
         return false;
 
-    juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
-
-    {
-        juce::FileOutputStream out (temp.getFile(), 32768);
-        if (! out.openedOk())
-            return false;
-
-        if (! out.write (data, size))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // A short write leaves the stream's status untouched; the size on disk
-    // must match before the target is replaced.
-    if (temp.getFile().getSize() != (juce::int64) size)
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary()
+    return PresetFiles::replaceWithBytes (target, data, size) == PresetFiles::ReplaceResult::replaced
         && target.existsAsFile()
         && target.getSize() == (juce::int64) size;
 }

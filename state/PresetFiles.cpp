@@ -2,9 +2,11 @@
 
 #include "engine/PluginFolders.h"
 #include "state/BoundedXml.h"
+#include "state/FolderWalk.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #if ! JUCE_WINDOWS
@@ -25,22 +27,15 @@ std::filesystem::path resolvedPath (const juce::File& file)
 }
 } // namespace
 
-juce::Array<juce::File> findPresetFilesBelow (const juce::File& folder)
+juce::Array<juce::File> findPresetFilesBelow (const juce::File& folder, const juce::File& skipFolder)
 {
-    if (! folder.isDirectory())
-        return {};
-
-    // The machine-wide folder is writable by others: a linked folder there
-    // could lead the walk anywhere (to "/" and everything below it), so its
-    // linked folders are not entered.
+    // The machine-wide folder is writable by others: a link there could lead
+    // the walk anywhere or name anyone's private file, so its links are
+    // neither entered nor listed.
     const auto shared = PluginFolders::sharedMakerFolder();
-    const auto follow = folder == shared || folder.isAChildOf (shared) ? juce::File::FollowSymlinks::no
-                                                                        : juce::File::FollowSymlinks::noCycles;
-
-    // The framework lists everything that is not a folder as a file.
-    auto files = folder.findChildFiles (juce::File::findFiles, true, "*.wex", follow);
-    files.removeIf ([] (const juce::File& f) { return ! isRegularFileAfterLinks (f); });
-    return files;
+    const auto links = folder == shared || folder.isAChildOf (shared) ? FolderWalk::Links::skip
+                                                                      : FolderWalk::Links::follow;
+    return FolderWalk::findFiles (folder, "*.wex", links, skipFolder);
 }
 
 bool isRegularFileAfterLinks (const juce::File& file)
@@ -53,32 +48,16 @@ bool isRegularFileAfterLinks (const juce::File& file)
     return ! error && std::filesystem::is_regular_file (status);
 }
 
-bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
+namespace
 {
-    out.reset();
-    if (maxBytes < 0 || ! isRegularFileAfterLinks (file))
-        return false;
-
-   #if JUCE_WINDOWS
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxBytes)
-        return false;
-    in.readIntoMemoryBlock (out, (ssize_t) maxBytes + 1);
-    if ((juce::int64) out.getSize() > maxBytes)
-    {
-        out.reset();
-        return false;
-    }
-    return true;
-   #else
-    // Non-blocking, so that opening a pipe put there after the check above
-    // returns at once; the descriptor's own type then refuses it.
-    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
+#if ! JUCE_WINDOWS
+// Reads an open descriptor to its end; it is closed in every case. Only a
+// regular file of at most maxBytes with at most maxNames names is read.
+bool readOpenRegularFile (int fd, juce::int64 maxBytes, nlink_t maxNames, juce::MemoryBlock& out)
+{
     struct stat info {};
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || (juce::int64) info.st_size > maxBytes)
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || (juce::int64) info.st_size > maxBytes
+        || info.st_nlink > maxNames)
     {
         ::close (fd);
         return false;
@@ -111,6 +90,73 @@ bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::Memory
     }
     out.setSize (got);
     return true;
+}
+
+// Non-blocking, so that opening a pipe put in a file's place returns at
+// once; the descriptor's own type then refuses it.
+constexpr int readFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+} // namespace
+
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
+{
+    out.reset();
+    if (maxBytes < 0 || ! isRegularFileAfterLinks (file))
+        return false;
+
+   #if JUCE_WINDOWS
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > maxBytes)
+        return false;
+    in.readIntoMemoryBlock (out, (ssize_t) maxBytes + 1);
+    if ((juce::int64) out.getSize() > maxBytes)
+    {
+        out.reset();
+        return false;
+    }
+    return true;
+   #else
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), readFlags);
+    if (fd < 0)
+        return false;
+
+    return readOpenRegularFile (fd, maxBytes, std::numeric_limits<nlink_t>::max(), out);
+   #endif
+}
+
+bool readUnlinkedFileBelow (const juce::File& folder, const juce::String& relativePath, juce::int64 maxBytes, juce::MemoryBlock& out)
+{
+    out.reset();
+    const auto parts = juce::StringArray::fromTokens (relativePath, "/", {});
+    if (maxBytes < 0 || parts.isEmpty() || parts.contains ("..") || parts.contains (".") || parts.contains ({}))
+        return false;
+
+   #if JUCE_WINDOWS
+    const auto file = folder.getChildFile (relativePath);
+    if (! file.isAChildOf (folder) || ! isRegularFileNotLink (file))
+        return false;
+    return readRegularFile (file, maxBytes, out);
+   #else
+    // Each step is opened below the one before without following a link, and
+    // the file is judged by its open descriptor: a path checked first and
+    // opened later may meanwhile have become a link.
+    auto dirFd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; dirFd >= 0 && i < parts.size() - 1; ++i)
+    {
+        const auto next = ::openat (dirFd, parts[i].toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close (dirFd);
+        dirFd = next;
+    }
+    if (dirFd < 0)
+        return false;
+
+    const auto fd = ::openat (dirFd, parts[parts.size() - 1].toRawUTF8(), readFlags | O_NOFOLLOW);
+    ::close (dirFd);
+    if (fd < 0)
+        return false;
+
+    // A second name (a hard link) may be another user's private file.
+    return readOpenRegularFile (fd, maxBytes, 1, out);
    #endif
 }
 
@@ -132,6 +178,37 @@ juce::File temporaryFileBeside (const juce::File& target)
     return target.getParentDirectory().getNonexistentChildFile ("." + name + suffix, {}, false);
 }
 
+ReplaceResult replaceWithBytes (const juce::File& target, const void* data, size_t size)
+{
+    const auto temp = temporaryFileBeside (target);
+    auto result = ReplaceResult::replaced;
+    {
+        juce::FileOutputStream out (temp, 32768);
+        if (! out.openedOk())
+            result = ReplaceResult::tempNotOpened;
+        else if (! out.write (data, size))
+            result = ReplaceResult::writeFailed;
+        else
+        {
+            out.flush();
+            if (out.getStatus().failed())
+                result = ReplaceResult::writeFailed;
+        }
+    }
+
+    // The stream reports no error for a short write (a full disk, a size
+    // limit); only the size on disk tells, before the old file is replaced.
+    if (result == ReplaceResult::replaced && temp.getSize() != (juce::int64) size)
+        result = ReplaceResult::writeFailed;
+
+    if (result == ReplaceResult::replaced && ! temp.replaceFileIn (target))
+        result = ReplaceResult::replaceFailed;
+
+    if (result != ReplaceResult::replaced)
+        temp.deleteFile();
+    return result;
+}
+
 bool liesInsideAfterResolvingLinks (const juce::File& file, const juce::File& folder)
 {
     const auto resolvedFile = resolvedPath (file);
@@ -139,7 +216,15 @@ bool liesInsideAfterResolvingLinks (const juce::File& file, const juce::File& fo
     if (resolvedFile.empty() || resolvedFolder.empty())
         return false;
 
-    return juce::File (juce::String (resolvedFile.string())).isAChildOf (juce::File (juce::String (resolvedFolder.string())));
+    // Resolved paths are bytes from the disk (link targets among them).
+    juce::String fileText, folderText;
+    const auto fileBytes = resolvedFile.string();
+    const auto folderBytes = resolvedFolder.string();
+    if (! BoundedXml::decodeUtf8 (fileBytes.data(), fileBytes.size(), fileText)
+        || ! BoundedXml::decodeUtf8 (folderBytes.data(), folderBytes.size(), folderText))
+        return false;
+
+    return juce::File (fileText).isAChildOf (juce::File (folderText));
 }
 
 bool isRegularFileNotLink (const juce::File& file)
@@ -149,36 +234,16 @@ bool isRegularFileNotLink (const juce::File& file)
     return ! error && std::filesystem::is_regular_file (status);
 }
 
-namespace
-{
-// Preset files are UTF-8 text, optionally with a byte-order mark. Invalid
-// sequences are refused here: the framework's conversion asserts on them
-// instead. Refused bytes give empty text, which then fails to parse.
-juce::String presetTextFromBytes (const juce::MemoryBlock& bytes)
-{
-    const auto* data = static_cast<const char*> (bytes.getData());
-    auto size = bytes.getSize();
-    const auto byte = [data] (size_t i) { return (juce::uint8) data[i]; };
-
-    if (size >= 3 && byte (0) == 0xef && byte (1) == 0xbb && byte (2) == 0xbf)
-    {
-        data += 3;
-        size -= 3;
-    }
-
-    if (! juce::CharPointer_UTF8::isValidString (data, (int) size))
-        return {};
-    return juce::String::fromUTF8 (data, (int) size);
-}
-} // namespace
-
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! readRegularFile (file, maxPresetFileBytes, bytes))
         return nullptr;
 
-    return parsePresetXml (presetTextFromBytes (bytes));
+    // Refused bytes give empty text, which then fails to parse.
+    juce::String text;
+    BoundedXml::decodeUtf8File (bytes, text);
+    return parsePresetXml (text);
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)

@@ -10,10 +10,10 @@ namespace PresetFiles
 // Preset files are a few hundred bytes; anything far larger is not one.
 inline constexpr juce::int64 maxPresetFileBytes = 256 * 1024;
 
-// Every "*.wex" file below folder, at any depth, that is a regular file once
-// links are resolved. Linked folders are followed but never into a cycle,
-// except below the machine-wide maker's folder, where they are not entered.
-juce::Array<juce::File> findPresetFilesBelow (const juce::File& folder);
+// Every "*.wex" file below folder that is a regular file once links are
+// resolved, within the walk's bounds; nothing at or below skipFolder. Below
+// the machine-wide maker's folder links are neither entered nor listed.
+juce::Array<juce::File> findPresetFilesBelow (const juce::File& folder, const juce::File& skipFolder = {});
 
 // True when file, with every symbolic link resolved, is a regular file: not a
 // folder, named pipe, device or socket. Opening a pipe blocks until someone
@@ -25,9 +25,31 @@ bool isRegularFileAfterLinks (const juce::File& file);
 // a file swapped for a pipe after the check can neither block nor run on.
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out);
 
+// Reads folder/relativePath ('/' between names) as readRegularFile does, but
+// only when no step of the path is a link and the file has no other name:
+// for a folder others may write to. Judged on the opened file, so a file
+// swapped for a link after any earlier check is refused.
+bool readUnlinkedFileBelow (const juce::File& folder, const juce::String& relativePath, juce::int64 maxBytes,
+                            juce::MemoryBlock& out);
+
 // A fresh hidden file beside target whose name does not end in ".wex", so a
 // temporary left behind by a crash is never listed as a preset.
 juce::File temporaryFileBeside (const juce::File& target);
+
+enum class ReplaceResult
+{
+    replaced,
+    tempNotOpened,
+    writeFailed,
+    replaceFailed
+};
+
+// Writes data to a fresh temporary beside target (temporaryFileBeside), then
+// renames it over target, so a reader sees the old file or the new one, never
+// a part. The temporary is gone afterwards in every case. One attempt only:
+// the framework's temporary file retries with pauses, which would hold the
+// message thread for half a second on a failure that a retry cannot mend.
+ReplaceResult replaceWithBytes (const juce::File& target, const void* data, size_t size);
 
 // True when file's path, with every symbolic link in it resolved, lies below
 // folder's resolved path. A path check alone lets a linked sub-folder lead

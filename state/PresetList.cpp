@@ -11,15 +11,8 @@ void collectPresetFiles (const juce::File& folder, const juce::File& base, juce:
     if (! folder.isDirectory())
         return;
 
-    const auto skipping = skipFolder != juce::File();
-
-    for (const auto& file : PresetFiles::findPresetFilesBelow (folder))
-    {
-        if (skipping && file.isAChildOf (skipFolder))
-            continue;
-
+    for (const auto& file : PresetFiles::findPresetFilesBelow (folder, skipFolder))
         keys.add (file.getRelativePathFrom (base).replaceCharacter ('\\', '/').upToLastOccurrenceOf (".wex", false, false));
-    }
 }
 
 std::vector<PresetEntry> scanPresetEntries (const PresetStore& store)

@@ -11,6 +11,8 @@ namespace
 {
 constexpr juce::uint32 loadEchoWindowMs = 80;
 constexpr const char* defaultKey = "Factory/Default";
+constexpr const char* userKeyPrefix = "User/";
+constexpr size_t maxFileNameBytes = 255;
 
 int slotIndex (int slot) { return slot > 0 ? 1 : 0; }
 
@@ -225,24 +227,35 @@ void PresetModel::syncSlotPresetFromProcessor (int slotIn)
     refreshPresetDisplay();
 }
 
-SaveResult PresetModel::writeUserPreset (const juce::String& name)
+juce::File PresetModel::userPresetFile (const juce::String& name) const
 {
     if (presetStore == nullptr)
-        return SaveResult::invalidName;
+        return {};
 
     const auto clean = sanitisePresetName (name);
     if (clean.isEmpty())
-        return SaveResult::invalidName;
+        return {};
 
-    return writeUserPresetFile ("User/" + clean);
+    // 64 characters can take up to 256 bytes; a name the file system cannot
+    // hold fails the same way on every attempt.
+    const auto target = presetStore->resolvePresetFile (userKeyPrefix + clean);
+    if (target.getFileName().getNumBytesAsUTF8() > maxFileNameBytes)
+        return {};
+
+    return target;
 }
 
-SaveResult PresetModel::writeUserPresetFile (const juce::String& key)
+SaveResult PresetModel::writeUserPreset (const juce::String& name)
 {
-    const auto target = presetStore->resolvePresetFile (key);
+    const auto target = userPresetFile (name);
     if (target == juce::File())
         return SaveResult::invalidName;
 
+    return writeUserPresetFile (target);
+}
+
+SaveResult PresetModel::writeUserPresetFile (const juce::File& target)
+{
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory() && folder.createDirectory().failed())
         return SaveResult::folderNotCreated;
@@ -270,28 +283,13 @@ SaveResult PresetModel::writeUserPresetFile (const juce::String& key)
     juce::MemoryOutputStream text;
     xml->writeTo (text, {});
 
-    juce::TemporaryFile temp (target, PresetFiles::temporaryFileBeside (target));
+    switch (PresetFiles::replaceWithBytes (target, text.getData(), text.getDataSize()))
     {
-        juce::FileOutputStream out (temp.getFile(), 32768);
-        if (! out.openedOk())
-            return SaveResult::tempFileNotOpened;
-
-        if (! out.write (text.getData(), text.getDataSize()))
-            return SaveResult::writeFailed;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return SaveResult::writeFailed;
+        case PresetFiles::ReplaceResult::tempNotOpened: return SaveResult::tempFileNotOpened;
+        case PresetFiles::ReplaceResult::writeFailed:   return SaveResult::writeFailed;
+        case PresetFiles::ReplaceResult::replaceFailed: return SaveResult::replaceFailed;
+        case PresetFiles::ReplaceResult::replaced:      break;
     }
-
-    // The stream reports no error for a short write (a full disk, a size
-    // limit); only the size on disk tells, and it must before the previous
-    // file is replaced.
-    if (temp.getFile().getSize() != (juce::int64) text.getDataSize())
-        return SaveResult::writeFailed;
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return SaveResult::replaceFailed;
 
     if (! target.existsAsFile() || target.getSize() <= 0)
         return SaveResult::replaceFailed;
@@ -309,7 +307,7 @@ SaveResult PresetModel::savePresetWithName (const juce::String& name)
     if (result == SaveResult::saved)
     {
         rescanPresets();
-        loadPresetByName ("User/" + sanitisePresetName (name));
+        loadPresetByName (userKeyPrefix + sanitisePresetName (name));
     }
     else
     {

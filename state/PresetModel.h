@@ -117,6 +117,12 @@ public:
     // The file step of a save alone, with no dialog, rescan or load.
     SaveResult writeUserPreset (const juce::String& name);
 
+    // The file that saving a typed name writes, for the overwrite question
+    // and the write alike; the empty file when the name can never be saved
+    // (it cleans to nothing, the strict resolution refuses it, or its file
+    // name would exceed the 255 bytes a file system allows).
+    juce::File userPresetFile (const juce::String& name) const;
+
     // "Delete Current Preset": asks first, then deletes the active slot's
     // user preset, rescans and loads "Factory/Default".
     void confirmAndDeleteCurrent();
@@ -152,7 +158,7 @@ public:
 private:
     void copySlotInfo (int slot, const PresetSlotAccess::SlotInfo& info);
     juce::String keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const;
-    SaveResult writeUserPresetFile (const juce::String& key);
+    SaveResult writeUserPresetFile (const juce::File& target);
     void showNotice (const juce::String& title, const juce::String& message);
     void deleteAnswered (int code);
 

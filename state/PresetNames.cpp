@@ -22,9 +22,12 @@ bool isReservedDeviceName (const juce::String& s)
         && (base.startsWith ("COM") || base.startsWith ("LPT"))
         && base.getLastCharacter() >= '1' && base.getLastCharacter() <= '9';
 }
-} // namespace
 
-juce::String sanitisePresetName (const juce::String& name)
+// One pass of the cleaning. A pass can expose what an earlier step removes:
+// dropping a trailing dot can uncover a ".wex" ending ("Keeper.wex."), and
+// the cut can end in one. A second pass would then give another name, and
+// the save would aim at another file than the overwrite question asked about.
+juce::String cleanOnce (const juce::String& name)
 {
     auto s = name.trim();
     if (s.endsWithIgnoreCase (".wex"))
@@ -62,5 +65,15 @@ juce::String sanitisePresetName (const juce::String& name)
     if (s.isEmpty() || isReservedDeviceName (s))
         return {};
 
+    return s;
+}
+} // namespace
+
+juce::String sanitisePresetName (const juce::String& name)
+{
+    // Every pass that changes the name shortens it, so this ends.
+    auto s = cleanOnce (name);
+    for (auto again = cleanOnce (s); again != s; again = cleanOnce (s))
+        s = again;
     return s;
 }

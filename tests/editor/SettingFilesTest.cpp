@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h> // mkfifo
 #include <unistd.h>
 
@@ -68,4 +69,78 @@ TEST (SettingFiles, SomethingOtherThanAFileIsNeitherWaitedForNorRead)
         ::unlink (sizeFile.getFullPathName().toRawUTF8());
         ::unlink (shortcutFile.getFullPathName().toRawUTF8());
     }
+}
+
+// The size setting's bytes are checked as UTF-8 before they become text: a
+// file cut inside a character (or holding bytes that are no UTF-8 at all)
+// reads as no setting, and the next write replaces it with a sound one.
+TEST (SettingFiles, SizeSettingBytesThatAreNotUtf8ReadAsNoSetting)
+{
+    testenv::ScopedDataHome home { "settings-bytes" };
+    const juce::String settingsName ("Rescale-ZELMO");
+    const auto sizeFile = wexRescale::rescaleSettingsFile (settingsName);
+    sizeFile.getParentDirectory().createDirectory();
+
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                 "  <VALUE name=\"percent\" val=\"150\"/>\n</PROPERTIES>\n";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        { "sound document", document, 150 },
+        { "with a byte-order mark", "\xef\xbb\xbf" + document, 150 },
+        { "with a name in another script", document.substr (0, document.size() - 14) + "  <VALUE name=\"n\" val=\"Gr\xc3\xbc\xc3\x9f" "e\"/>\n</PROPERTIES>\n", 150 },
+        { "cut inside a two-byte character", document + "\xc3", 100 },
+        { "cut inside a three-byte character", document + "\xe2\x82", 100 },
+        { "cut inside a four-byte character", document + "\xf0\x9f\x98", 100 },
+        { "a lone continuation byte", document + "\x80", 100 },
+        { "a cut character after a zero byte, which ends the text", document + std::string (1, '\0') + "\xc3", 150 },
+        { "a cut character before a zero byte", document + "\xc3" + std::string (1, '\0'), 100 },
+        { "only a cut character", "\xc3", 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (sizeFile.replaceWithData (c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ (wexRescale::readRememberedScale (settingsName), c.expected);
+
+        // A write over bytes that are no setting puts a sound file in place.
+        wexRescale::writeRememberedScale (settingsName, 75);
+        EXPECT_EQ (wexRescale::readRememberedScale (settingsName), 75);
+    }
+}
+
+// The size setting is written in the properties file's own format, so files
+// written before and after read alike; other entries are kept.
+TEST (SettingFiles, SizeSettingIsWrittenInThePropertiesFileFormat)
+{
+    testenv::ScopedDataHome home { "settings-format" };
+    const juce::String settingsName ("Rescale-ZELMO");
+    const auto sizeFile = wexRescale::rescaleSettingsFile (settingsName);
+    const auto reference = sizeFile.getSiblingFile ("reference.settings");
+    sizeFile.getParentDirectory().createDirectory();
+
+    {
+        juce::PropertiesFile properties (reference, wexRescale::makeRescaleSettingsOptions (settingsName));
+        properties.setValue ("percent", "200");
+        ASSERT_TRUE (properties.save());
+    }
+    wexRescale::writeRememberedScale (settingsName, 200);
+    EXPECT_EQ (sizeFile.loadFileAsString(), reference.loadFileAsString());
+
+    {
+        juce::PropertiesFile properties (reference, wexRescale::makeRescaleSettingsOptions (settingsName));
+        properties.setValue ("other", "kept");
+        properties.setValue ("percent", "75");
+        ASSERT_TRUE (properties.save());
+    }
+    ASSERT_TRUE (reference.copyFileTo (sizeFile));
+    wexRescale::writeRememberedScale (settingsName, 150);
+    const juce::PropertiesFile written (sizeFile, wexRescale::makeRescaleSettingsOptions (settingsName));
+    EXPECT_EQ (written.getValue ("percent"), "150");
+    EXPECT_EQ (written.getValue ("other"), "kept");
 }

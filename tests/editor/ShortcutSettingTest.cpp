@@ -1,4 +1,8 @@
+#include "editor/ShortcutSetting.h"
 #include "tests/editor/EditorFixture.h"
+#include "ui/frame/RescaleSettings.h"
+
+#include <cstring>
 
 namespace
 {
@@ -35,7 +39,60 @@ protected:
 TEST_F (ShortcutSetting, TheFileLiesInTheMakersFolderBesideTheSizeSetting)
 {
     EXPECT_EQ (settingFile().getFileName(), "Rescale-ZELMO-Shortcuts.pref");
-    EXPECT_EQ (settingFile().getParentDirectory().getFileName(), "wexAudio");
+    EXPECT_EQ (settingFile().getParentDirectory(), wexRescale::rescaleSettingsFile ("Rescale-ZELMO").getParentDirectory());
+    EXPECT_EQ (settingFile(), dataHome.root.getChildFile ("config/wexAudio/Rescale-ZELMO-Shortcuts.pref"));
+}
+
+// Earlier versions kept the file in ~/wexAudio. Its value is taken over once,
+// while nothing stands at the new place; after that the new file decides.
+TEST_F (ShortcutSetting, TheFormerFileIsTakenOverOnce)
+{
+    const auto former = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                            .getChildFile ("wexAudio/Rescale-ZELMO-Shortcuts.pref");
+    ASSERT_EQ (wexUiShortcuts::formerSettingFile ("ZELMO"), former);
+
+    struct Case
+    {
+        const char* name;
+        const char* formerBytes;  // null: no former file
+        const char* currentBytes; // null: no file at the new place
+        int wordAfter;
+        const char* currentAfter; // null: still no file
+    };
+    const Case cases[] = {
+        { "former on, none new", "1\n", nullptr, 3, "1\n" },
+        { "former off, none new", "0\n", nullptr, 2, "0\n" },
+        { "new file decides", "1\n", "0\n", 2, "0\n" },
+        { "invalid new file still decides", "1\n", "x", 0, "x" },
+        { "invalid former file", "yes", nullptr, 0, nullptr },
+        { "neither", nullptr, nullptr, 0, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        former.deleteFile();
+        settingFile().deleteFile();
+        if (c.formerBytes != nullptr)
+            testenv::writeTextFile (former, c.formerBytes);
+        if (c.currentBytes != nullptr)
+            writeRaw (c.currentBytes, std::strlen (c.currentBytes));
+
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        processor->uiShortcutsFlags.store (0);
+        {
+            ZelmoAudioProcessorEditor editor (*processor);
+            EXPECT_EQ (processor->uiShortcutsFlags.load(), c.wordAfter);
+        }
+
+        if (c.currentAfter == nullptr)
+            EXPECT_FALSE (settingFile().exists());
+        else
+            EXPECT_EQ (settingFile().loadFileAsString(), c.currentAfter);
+        // The former file is left as it was.
+        EXPECT_EQ (former.existsAsFile(), c.formerBytes != nullptr);
+    }
+    former.deleteFile();
 }
 
 TEST_F (ShortcutSetting, TheFileIsReadWhenAnEditorIsBuilt)
@@ -161,6 +218,7 @@ TEST_F (ShortcutSetting, AFolderThatCannotBeMadeStillChangesTheOpenEditors)
     {
         ASSERT_TRUE (folder.moveFileTo (moved));
     }
+    ASSERT_TRUE (folder.getParentDirectory().createDirectory());
     ASSERT_TRUE (folder.replaceWithText ("not a folder"));
 
     auto first = makeProcessor (juce::AudioProcessor::wrapperType_VST3);

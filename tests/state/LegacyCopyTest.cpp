@@ -1,8 +1,10 @@
 #include "state/FactoryPresets.h"
+#include "state/PresetFiles.h"
 #include "tests/support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 namespace
@@ -113,5 +115,94 @@ TEST_F (LegacyCopy, NoLegacyFoldersCopiesNothing)
 {
     migrateLegacyUserPresets (home.presetsRoot());
     EXPECT_EQ (dst.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+// The machine-wide folder is writable by others: whatever a link there points
+// at, a symbolic link, a link to a link or a second name of someone's private
+// file, must not turn into a preset of the user's that all can read.
+TEST_F (LegacyCopy, SharedFolderLinksAreNotCopied)
+{
+    const auto privateFolder = testenv::makeScratchFolder ("private");
+    const auto secret = testenv::writeTextFile (privateFolder.getChildFile ("id_ed25519"), "secret key");
+    const auto firstLink = privateFolder.getChildFile ("first-link");
+    ASSERT_TRUE (secret.createSymbolicLink (firstLink, true));
+
+    sharedLegacy.createDirectory();
+    testenv::writeTextFile (sharedLegacy.getChildFile ("Plain.wex"), "shared plain");
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool (const juce::File&)> make;
+    };
+    const Case cases[] = {
+        { "symbolic link", [&] (const juce::File& f) { return secret.createSymbolicLink (f, true); } },
+        { "link to a link", [&] (const juce::File& f) { return firstLink.createSymbolicLink (f, true); } },
+        { "hard link", [&] (const juce::File& f) { return ::link (secret.getFullPathName().toRawUTF8(), f.getFullPathName().toRawUTF8()) == 0; } },
+    };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (c.make (sharedLegacy.getChildFile (juce::String (c.name).replaceCharacter (' ', '-') + ".wex"))) << c.name;
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (dst.getChildFile (juce::String (c.name).replaceCharacter (' ', '-') + ".wex").exists());
+    }
+    EXPECT_EQ (dst.getChildFile ("Plain.wex").loadFileAsString(), "shared plain");
+}
+
+TEST_F (LegacyCopy, TheUsersOwnFoldersKeepFollowingLinks)
+{
+    const auto elsewhere = testenv::makeScratchFolder ("own-presets");
+    const auto own = testenv::writeTextFile (elsewhere.getChildFile ("Own.wex"), "own preset");
+    userLegacy.createDirectory();
+    ASSERT_TRUE (own.createSymbolicLink (userLegacy.getChildFile ("Linked.wex"), true));
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    EXPECT_EQ (dst.getChildFile ("Linked.wex").loadFileAsString(), "own preset");
+}
+
+// The file is judged on what was opened: one listed as a plain file and
+// swapped for a link before it is read, or reached through a folder swapped
+// for a link, is refused.
+TEST_F (LegacyCopy, SharedFileSwappedForALinkAfterTheScanIsRefused)
+{
+    const auto secret = testenv::writeTextFile (testenv::makeScratchFolder ("swap-private").getChildFile ("key"), "secret key");
+    const auto file = testenv::writeTextFile (sharedLegacy.getChildFile ("Sub/Warm.wex"), "warm");
+
+    const auto listed = PresetFiles::findPresetFilesBelow (sharedLegacy);
+    ASSERT_EQ (listed.size(), 1);
+    ASSERT_EQ (listed[0], file);
+
+    juce::MemoryBlock content;
+    ASSERT_TRUE (PresetFiles::readUnlinkedFileBelow (sharedLegacy, "Sub/Warm.wex", PresetFiles::maxPresetFileBytes, content));
+    EXPECT_EQ (content.toString(), "warm");
+
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (secret.createSymbolicLink (file, true));
+    EXPECT_FALSE (PresetFiles::readUnlinkedFileBelow (sharedLegacy, "Sub/Warm.wex", PresetFiles::maxPresetFileBytes, content));
+    EXPECT_TRUE (content.isEmpty());
+
+    // The same with the folder on the way swapped for a link.
+    const auto away = testenv::makeScratchFolder ("swap-folder");
+    testenv::writeTextFile (away.getChildFile ("Warm.wex"), "elsewhere");
+    ASSERT_TRUE (sharedLegacy.getChildFile ("Sub").deleteRecursively());
+    ASSERT_TRUE (away.createSymbolicLink (sharedLegacy.getChildFile ("Sub"), true));
+    EXPECT_FALSE (PresetFiles::readUnlinkedFileBelow (sharedLegacy, "Sub/Warm.wex", PresetFiles::maxPresetFileBytes, content));
+}
+// The "User" folder in the machine-wide folder may itself be a link.
+TEST_F (LegacyCopy, ALinkedSharedUserFolderIsNotCopiedFrom)
+{
+    const auto elsewhere = testenv::makeScratchFolder ("linked-shared-user");
+    testenv::writeTextFile (elsewhere.getChildFile ("Private.wex"), "private");
+    home.sharedMaker().createDirectory();
+    ASSERT_TRUE (elsewhere.createSymbolicLink (sharedLegacy, true));
+
+    migrateLegacyUserPresets (home.presetsRoot());
+
+    EXPECT_FALSE (dst.getChildFile ("Private.wex").exists());
 }
 } // namespace

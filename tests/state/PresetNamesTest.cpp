@@ -59,4 +59,39 @@ TEST (PresetNames, SixtyFourCodePointsAtMost)
     const auto cleaned = sanitisePresetName (umlauts);
     EXPECT_EQ (cleaned.length(), 64);
 }
+// A cleaned name must clean to itself: the overwrite question and the save
+// each clean the typed name, and they must aim at the same file.
+TEST (PresetNames, CleaningACleanedNameChangesNothing)
+{
+    const auto cutBeforeEnding = juce::String::repeatedString ("a", 60) + ".wex" + "tail";
+    const auto cutBeforeDots = juce::String::repeatedString ("b", 62) + ". x";
+
+    struct Case { juce::String typed; juce::String expected; };
+    const Case cases[] = {
+        { "Keeper.wex.", "Keeper" },
+        { "Keeper.wex ", "Keeper" },
+        { "Keeper.wex. . ", "Keeper" },
+        { "Keeper.WEX.wex", "Keeper" },
+        { "Keeper.wex.wex.", "Keeper" },
+        { "Keeper .wex", "Keeper" },
+        { "Keeper. .wex", "Keeper" },
+        { ".wex.wex", "" },
+        { "CON.wex.", "" },
+        { "NUL .wex", "" },
+        { "a/b.wex?", "a b" },
+        { "a..b", "a..b" },
+        { "..wex", "" },
+        { cutBeforeEnding, juce::String::repeatedString ("a", 60) },
+        { cutBeforeDots, juce::String::repeatedString ("b", 62) },
+        { juce::String::repeatedString ("x", 63) + "\t.", juce::String::repeatedString ("x", 63) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("typed '" + c.typed + "'");
+        const auto once = sanitisePresetName (c.typed);
+        EXPECT_EQ (once, c.expected);
+        EXPECT_EQ (sanitisePresetName (once), once);
+    }
+}
 } // namespace

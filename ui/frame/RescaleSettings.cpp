@@ -16,16 +16,37 @@ const juce::Identifier percentKey ("percent");
 // a setting of ours.
 constexpr BoundedXml::Limits settingsLimits { 1u << 16, 64, 256 };
 
-bool isReadableSettingsFile (const juce::File& location, juce::String& text)
+// Reads the file as the properties file's XML. False when something stands
+// there that is not a readable regular file; xml is null when there is no
+// file or its bytes are no properties document (not UTF-8 text among them).
+bool readSettingsXml (const juce::File& location, std::unique_ptr<juce::XmlElement>& xml)
 {
+    xml.reset();
+    if (! location.exists() && ! location.isSymbolicLink())
+        return true;
+
     juce::MemoryBlock bytes;
     if (! PresetFiles::readRegularFile (location, (juce::int64) settingsLimits.maxBytes, bytes))
         return false;
 
-    text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    juce::String text;
+    if (! BoundedXml::decodeUtf8File (bytes, text))
+        return true;
+
+    xml = BoundedXml::parse (text, settingsLimits);
+    if (xml != nullptr && ! xml->hasTagName ("PROPERTIES"))
+        xml.reset();
     return true;
 }
+
+juce::XmlElement* findPercentValue (juce::XmlElement& xml)
+{
+    for (auto* value : xml.getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name") == percentKey.toString())
+            return value;
+    return nullptr;
 }
+} // namespace
 
 juce::PropertiesFile::Options makeRescaleSettingsOptions (const juce::String& settingsName)
 {
@@ -50,18 +71,13 @@ juce::File rescaleSettingsFile (const juce::String& settingsName)
 
 int readRememberedScale (const juce::String& settingsName)
 {
-    juce::String text;
-    if (! isReadableSettingsFile (rescaleSettingsFile (settingsName), text))
-        return rememberedScaleFromSetting (0);
-
     // The properties file's own layout: <PROPERTIES><VALUE name=".." val=".."/></PROPERTIES>.
-    const auto xml = BoundedXml::parse (text, settingsLimits);
-    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+    std::unique_ptr<juce::XmlElement> xml;
+    if (! readSettingsXml (rescaleSettingsFile (settingsName), xml) || xml == nullptr)
         return rememberedScaleFromSetting (0);
 
-    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name") == percentKey.toString())
-            return rememberedScaleFromSetting (value->getStringAttribute ("val").getIntValue());
+    if (auto* value = findPercentValue (*xml))
+        return rememberedScaleFromSetting (value->getStringAttribute ("val").getIntValue());
 
     return rememberedScaleFromSetting (0);
 }
@@ -69,14 +85,34 @@ int readRememberedScale (const juce::String& settingsName)
 void writeRememberedScale (const juce::String& settingsName, int percent)
 {
     const auto location = rescaleSettingsFile (settingsName);
-    juce::String existing;
-    if (location.exists() && ! isReadableSettingsFile (location, existing))
-        return; // the properties file would read whatever stands there first
 
-    location.getParentDirectory().createDirectory(); // the properties file does not make its folder
+    // The document is written from what was read here, not through the
+    // framework's properties file, which would read the file a second time
+    // without these checks (and in its binary form, without bounds).
+    std::unique_ptr<juce::XmlElement> xml;
+    if (! readSettingsXml (location, xml))
+        return; // whatever stands there is not a setting of ours
 
-    juce::PropertiesFile file (location, makeRescaleSettingsOptions (settingsName));
-    file.setValue (percentKey, juce::String (percent));
-    file.saveIfNeeded();
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement> ("PROPERTIES");
+
+    auto* value = findPercentValue (*xml);
+    if (value == nullptr)
+    {
+        value = xml->createNewChildElement ("VALUE");
+        value->setAttribute ("name", percentKey.toString());
+    }
+    else if (value->getStringAttribute ("val") == juce::String (percent))
+    {
+        return;
+    }
+    value->setAttribute ("val", juce::String (percent));
+
+    if (! location.getParentDirectory().createDirectory())
+        return;
+
+    // The properties file's text: the framework's default XML format.
+    const auto text = xml->toString();
+    PresetFiles::replaceWithBytes (location, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 } // namespace wexRescale

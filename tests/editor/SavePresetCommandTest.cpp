@@ -1,0 +1,117 @@
+#include "state/PresetStore.h"
+#include "tests/editor/EditorFixture.h"
+#include "ui/dialogs/DialogFactory.h"
+#include "ui/dialogs/ConfirmContent.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/TextInputContent.h"
+
+namespace
+{
+// Save Preset from the name prompt on: the overwrite question is asked about
+// the very file the save then writes, and a name that can never be saved is
+// refused before anything is written.
+class SavePresetCommand : public testenv::EditorFixture
+{
+protected:
+    WexDialog::EmbeddedDialogHost* topHost() const
+    {
+        return dynamic_cast<WexDialog::EmbeddedDialogHost*> (editor->topDialogHost.get());
+    }
+
+    // Opens the prompt, types name and confirms it; the title of the dialog
+    // that follows, or empty when none is open.
+    juce::String typeName (const juce::String& name)
+    {
+        editor->doSavePreset();
+        auto* host = topHost();
+        if (host == nullptr)
+            return "(no prompt)";
+        auto* prompt = dynamic_cast<WexDialog::TextInputContent*> (host->dialogContent);
+        if (prompt == nullptr)
+            return "(no prompt)";
+        prompt->textField.setText (name);
+        host->finish (WexDialog::confirmed);
+
+        auto* next = topHost();
+        if (next == nullptr || next == host)
+            return {};
+        auto* confirm = dynamic_cast<WexDialog::ConfirmContent*> (next->dialogContent);
+        return confirm != nullptr ? confirm->titleLabel.getText() : "(other dialog)";
+    }
+
+    void closeDialogs()
+    {
+        for (int i = 0; i < 4 && editor->hasOpenDialog(); ++i)
+            if (auto* host = topHost())
+                host->finish (0);
+        editor.reset();
+        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+    }
+
+    juce::File userFolder() const { return processor->presetStore->presetsRoot.getChildFile ("User"); }
+};
+
+TEST_F (SavePresetCommand, EverySpellingOfAnExistingNameAsksFirst)
+{
+    const auto sixtyK = juce::String::repeatedString ("K", 60);
+    struct Case
+    {
+        juce::String saved;
+        juce::String typed;
+    };
+    const Case cases[] = {
+        { "Keeper", "Keeper" },
+        { "Keeper", "Keeper.wex." },
+        { "Keeper", "Keeper.wex " },
+        { "Keeper", "Keeper.WEX.wex" },
+        // The 64-character cut ends in ".wex".
+        { sixtyK, sixtyK + ".wex and more" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("typed '" + c.typed + "'");
+        const auto file = testenv::writeTextFile (userFolder().getChildFile (c.saved + ".wex"), "keep me");
+
+        EXPECT_EQ (typeName (c.typed), "Overwrite Preset");
+        EXPECT_EQ (file.loadFileAsString(), "keep me");
+        EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.wex").size(), 1);
+        closeDialogs();
+        file.deleteFile();
+    }
+}
+
+TEST_F (SavePresetCommand, NamesWhoseFileCannotExistAreRefusedAtOnce)
+{
+    const auto emoji = juce::String::charToString (0x1f600);
+    struct Case
+    {
+        const char* name;
+        juce::String typed;
+        const char* title;
+    };
+    const Case cases[] = {
+        // 62 four-byte characters and ".wex" make 252 bytes: a file name.
+        { "62 four-byte characters", juce::String::repeatedString (emoji, 62), "" },
+        // 63 and 64 pass the 64-character cut but exceed 255 bytes.
+        { "63 four-byte characters", juce::String::repeatedString (emoji, 63), "Invalid Name" },
+        { "64 four-byte characters", juce::String::repeatedString (emoji, 64), "Invalid Name" },
+        { "70 four-byte characters, cut to 64", juce::String::repeatedString (emoji, 70), "Invalid Name" },
+        { "61 four-byte characters and a three-byte one", juce::String::repeatedString (emoji, 61) + juce::String::charToString (0x20ac), "" },
+        { "62 four-byte characters and two two-byte ones", juce::String::repeatedString (emoji, 62) + juce::String::repeatedString (juce::String::charToString (0xfc), 2), "Invalid Name" },
+        { "two dots inside", "My..Sound", "Invalid Name" },
+        { "a device name", "CON", "Invalid Name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (typeName (c.typed), c.title);
+        const auto written = userFolder().findChildFiles (juce::File::findFiles, false, "*");
+        EXPECT_EQ (written.size(), juce::String (c.title).isEmpty() ? 1 : 0);
+        closeDialogs();
+        userFolder().deleteRecursively();
+        userFolder().createDirectory();
+    }
+}
+} // namespace
