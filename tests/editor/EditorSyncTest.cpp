@@ -86,12 +86,13 @@ TEST_F (Sync, EditsMarkThePresetAndEchoesDoNotAtAnyPointOfTheClockCycle)
         ASSERT_FALSE (processor->isStateA.load());
         EXPECT_EQ (label(), " Default ");
         clock.advance (59);
-        testenv::setReal (*processor, ParameterIds::mix, mix);
+        testenv::setReal (*processor, ParameterIds::mix, edited + 5.0f);
         tick();
+        ASSERT_TRUE (processor->dirtyB.load());
         EXPECT_EQ (label(), " Default ");
 
         clock.advance (1);
-        testenv::setReal (*processor, ParameterIds::mix, edited);
+        testenv::setReal (*processor, ParameterIds::mix, edited + 10.0f);
         tick();
         EXPECT_EQ (label(), " Default * ");
     }
@@ -177,6 +178,22 @@ TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
                 differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
         EXPECT_EQ (differing, 0);
     }
+
+    // Slot B's letter is the lit one.
+    auto brightestText = [] (BarButton& button)
+    {
+        const auto image = button.createComponentSnapshot (button.getLocalBounds());
+        juce::uint8 brightest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                brightest = std::max (brightest, std::min ({ c.getRed(), c.getGreen(), c.getBlue() }));
+            }
+        return brightest;
+    };
+    EXPECT_GT (brightestText (e.slotBButton), 0xD0);
+    EXPECT_LT (brightestText (e.slotAButton), 0xB0);
 
     // The next ticks keep it so, and the slot buttons switch from there.
     tick();
