@@ -6,12 +6,10 @@
 #include "editor/WebLinks.h"
 #include "engine/OnOffValue.h"
 #include "engine/ZelmoAudioProcessor.h"
-#include "ui/foundation/UiClock.h"
 
 namespace
 {
 constexpr juce::uint32 slotSwitchEchoMs = 60;
-constexpr juce::uint32 browserReopenGuardMs = 220;
 constexpr int infoPanelFadeMs = 250;
 
 struct FlashShape
@@ -40,8 +38,7 @@ void switchSlot (ZelmoAudioProcessorEditor& e, int slot)
         e.processorRef.switchToStateB();
     else
         e.processorRef.switchToStateA();
-    e.slotAButton.setLightText (slot == 0);
-    e.slotBButton.setLightText (slot == 1);
+    e.showActiveSlot();
     e.syncSlotPresetState (slot);
     e.refreshPresetDisplay();
 }
@@ -178,21 +175,8 @@ void ZelmoAudioProcessorEditor::handleCommandMessage (int commandId)
         }
 
         case cmdTogglePresetBrowser:
-        {
-            if (isClosing.load())
-                break;
-
-            if (presetCallout != nullptr)
-            {
-                dismissPresetCallout();
-                presetBrowserReopenTimeMs = WexUI::UiClock::nowMs() + browserReopenGuardMs;
-            }
-            else if (!WexUI::UiClock::isBefore (presetBrowserReopenTimeMs))
-            {
-                showPresetCalloutMenu();
-            }
+            togglePresetCallout();
             break;
-        }
 
         case cmdNextPreset:
             buttonClicked (&nextPresetButton);
@@ -325,6 +309,22 @@ void ZelmoAudioProcessorEditor::flashStateSlot (int slot)
     raiseTopDialogHost();
 }
 
+int ZelmoAudioProcessorEditor::choiceIndex (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+{
+    auto* p = parameters.getParameter (parameterId);
+    if (p == nullptr)
+        return 0;
+
+    const auto present = [p]
+    {
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p))
+            return (float) choice->getIndex();
+        return p->convertFrom0to1 (p->getValue());
+    }();
+
+    return juce::jlimit (0, 2, juce::roundToInt (present));
+}
+
 void ZelmoAudioProcessorEditor::cycleChoiceParameter (juce::AudioProcessorValueTreeState& parameters,
     const juce::String& parameterId)
 {
@@ -332,17 +332,9 @@ void ZelmoAudioProcessorEditor::cycleChoiceParameter (juce::AudioProcessorValueT
     if (p == nullptr)
         return;
 
-    const auto& range = p->getNormalisableRange();
-    const auto present = [&]
-    {
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p))
-            return (float) choice->getIndex();
-        return range.convertFrom0to1 (p->getValue());
-    }();
-
-    const auto current = juce::jlimit (0, 2, juce::roundToInt (present));
+    const auto current = choiceIndex (parameters, parameterId);
     const auto next = current == 2 ? 0 : current + 1;
-    const auto normalised = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 ((float) next));
+    const auto normalised = juce::jlimit (0.0f, 1.0f, p->getNormalisableRange().convertTo0to1 ((float) next));
 
     p->beginChangeGesture();
     p->setValueNotifyingHost (normalised);

@@ -41,18 +41,6 @@ float rawValue (juce::AudioProcessorValueTreeState& tree, const char* id)
     return raw != nullptr ? raw->load() : 0.0f;
 }
 
-int clipModeIndex (juce::AudioProcessorValueTreeState& tree)
-{
-    auto* parameter = tree.getParameter (ParameterIds::clipMode);
-    if (parameter == nullptr)
-        return 0;
-
-    const auto index = dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr
-                         ? (float) dynamic_cast<juce::AudioParameterChoice*> (parameter)->getIndex()
-                         : parameter->convertFrom0to1 (parameter->getValue());
-    return juce::jlimit (0, 2, juce::roundToInt (index));
-}
-
 bool isToggleParameter (const juce::String& id)
 {
     return id == ParameterIds::clipMode || id == ParameterIds::filterPosition || id == ParameterIds::wetPolarity;
@@ -76,30 +64,12 @@ void ZelmoAudioProcessorEditor::parameterChanged (const juce::String& parameterI
         rtAsync.request();
     }
 
-    // Inside the window a change is the echo of a slot switch or a preset
-    // load. Outside it, the processor's dirty flag is read on the next tick:
-    // with JUCE 7's listener order this call may run before the processor's
-    // own listener has updated that flag.
-    const auto now = juce::Time::getMillisecondCounter();
-    if ((juce::int32) (changeEchoDeadlineMs.load() - now) > 0)
-        return;
-
-    if (trackedParameterIndex.find (parameterID) == trackedParameterIndex.end())
-        return;
-
-    pendingTrackedChange.store (true);
-    rtAsync.request();
-}
-
-void ZelmoAudioProcessorEditor::noteTrackedChangeOnMessageThread()
-{
-    const auto slot = processorRef.isStateA.load() ? 0 : 1;
-    if (! slotHasBaselineFlags[(size_t) slot].load())
-        return;
-
-    const auto dirty = presetSlots.isSlotDirty (slot);
-    if (slotDirtyFlags[(size_t) slot].exchange (dirty) != dirty)
-        pendingSlotLabelRefresh.store (true);
+    // Inside the echo window a change is the echo of a slot switch or a
+    // preset load. Outside it, the processor's dirty flag is read on the next
+    // tick: with JUCE 7's listener order this call may run before the
+    // processor's own listener has updated that flag.
+    if (trackedParameterIndex.find (parameterID) != trackedParameterIndex.end())
+        presetModel.noteTrackedParameterChange();
 }
 
 void ZelmoAudioProcessorEditor::handleAsyncUpdate()
@@ -124,15 +94,7 @@ void ZelmoAudioProcessorEditor::handleAsyncUpdate()
     if (pendingToggleRefresh.exchange (false))
         updateToggleButtonsFromParameters();
 
-    if (pendingTrackedChange.exchange (false))
-        noteTrackedChangeOnMessageThread();
-
-    // The preset model raises its own flag after a load.
-    if (presetModel.presetLabelRefreshPending.exchange (false))
-        pendingSlotLabelRefresh.store (true);
-
-    if (pendingSlotLabelRefresh.exchange (false))
-        refreshPresetDisplay();
+    presetModel.handlePendingLabelRefresh();
 }
 
 void ZelmoAudioProcessorEditor::startBypassFadeIn()
@@ -161,12 +123,29 @@ void ZelmoAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*
         return;
     }
 
+    // A host may restore a whole state while the editor is open: keys,
+    // flags, the active slot and the shortcut switch change with the knobs.
     if (source == &processorRef)
     {
-        updateToggleButtonsFromParameters();
-        updateVariantButtonLook();
+        showProcessorState();
         repaint();
     }
+}
+
+void ZelmoAudioProcessorEditor::showProcessorState()
+{
+    presetModel.readProcessorState();
+    showActiveSlot();
+    updateShortcutsButtonLook();
+    updateToggleButtonsFromParameters();
+    updateVariantButtonLook();
+}
+
+void ZelmoAudioProcessorEditor::showActiveSlot()
+{
+    const auto slotAActive = processorRef.isStateA.load();
+    slotAButton.setLightText (slotAActive);
+    slotBButton.setLightText (! slotAActive);
 }
 
 void ZelmoAudioProcessorEditor::updateToggleButtonsFromParameters()
@@ -181,7 +160,7 @@ void ZelmoAudioProcessorEditor::updateToggleButtonsFromParameters()
     applyLook (polarityButton, polarityLooks[polarityOn ? 1 : 0]);
     polarityButton.setToggleState (polarityOn, juce::dontSendNotification);
 
-    const auto index = clipModeIndex (tree);
+    const auto index = choiceIndex (tree, ParameterIds::clipMode);
     clipModeButton.getProperties().set ("modeIndex", index);
     applyLook (clipModeButton, clipLooks[index]);
 }

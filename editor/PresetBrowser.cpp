@@ -23,8 +23,7 @@ std::function<void()> closeBrowserThen (EditorRef self, void (ZelmoAudioProcesso
     {
         if (self == nullptr)
             return;
-        if (self->presetCallout.getComponent() != nullptr)
-            self->dismissPresetCallout();
+        self->closePresetBrowserIfOpen();
         (self.getComponent()->*command)();
     };
 }
@@ -39,7 +38,7 @@ void ZelmoAudioProcessorEditor::togglePresetCallout()
     {
         dismissPresetCallout();
         // The mouse-down that closed the box must not open it again at once.
-        presetBrowserReopenTimeMs = WexUI::UiClock::nowMs() + reopenGuardMs;
+        presetBrowserReopenTimeMs = WexUI::UiClock::deadlineAfter (reopenGuardMs);
         return;
     }
 
@@ -68,10 +67,11 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     EditorRef self (this);
     auto content = std::make_unique<WexDialog::PresetCalloutContent> (
         std::move (rows), canDeleteCurrentPreset (activeKey), &folderExpandedStates,
+        // A row's action may have closed the browser already.
         [self]
         {
             if (self != nullptr)
-                self->dismissPresetCallout();
+                self->closePresetBrowserIfOpen();
         },
         [self] (const juce::String& key)
         {
@@ -151,6 +151,12 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
     }
 
     resetHoverAfterPopup();
+}
+
+void ZelmoAudioProcessorEditor::closePresetBrowserIfOpen()
+{
+    if (presetCallout.getComponent() != nullptr)
+        dismissPresetCallout();
 }
 
 bool ZelmoAudioProcessorEditor::isPresetBrowserOpen()

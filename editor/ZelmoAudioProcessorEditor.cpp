@@ -57,6 +57,7 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
       presetStore (processorToUse.presetStore.get()),
       presetEntries (presetModel.presetEntries),
       presetsScanned (presetModel.presetsScanned),
+      pendingSlotLabelRefresh (presetModel.presetLabelRefreshPending),
       presetNameButton ("Default", applyMontserratFont()),
       previousPresetButton ("<", makeMediumFont (18.0f)),
       nextPresetButton (">", makeMediumFont (18.0f)),
@@ -99,15 +100,10 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
     applyButtonLooks();
     buildOverlays();
 
-    readSlotKeys();
-
     for (const auto* id : ParameterIds::tracked)
         trackedParameterIds.emplace_back (id);
 
-    refreshPresetDisplay();
     showBypassAtStart();
-    updateToggleButtonsFromParameters();
-    updateVariantButtonLook();
 
     infoKeyListener = std::make_unique<InfoKeyListener> (*this);
     addKeyListener (infoKeyListener.get());
@@ -116,21 +112,7 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
         trackedParameterIndex.emplace (trackedParameterIds[i], (int) i);
 
-    // The host may restore state on its own thread while this runs: the
-    // copies are taken under the processor's state lock.
-    {
-        const juce::ScopedLock sl (processorRef.stateLock);
-        for (int slot = 0; slot < 2; ++slot)
-        {
-            const auto info = presetSlots.getSlotInfo (slot);
-            slotHasBaselineFlags[(size_t) slot].store (info.hasBaseline);
-            slotBaselines[(size_t) slot] = info.baseline;
-            slotDirtyFlags[(size_t) slot].store (info.dirty);
-        }
-    }
-
-    syncSlotPresetState (0);
-    syncSlotPresetState (1);
+    showProcessorState();
 
     for (const auto& id : trackedParameterIds)
         if (processorRef.parameters.getParameter (id) != nullptr)
@@ -248,9 +230,6 @@ void ZelmoAudioProcessorEditor::buildTopBar()
     presetNameButton.setTriggeredOnMouseDown (true);
     presetNameButton.getProperties().set ("isPresetDisplay", true);
 
-    const auto slotAActive = processorRef.isStateA.load();
-    slotAButton.setLightText (slotAActive);
-    slotBButton.setLightText (! slotAActive);
     slotAButton.onRightClick = [this] (const juce::MouseEvent&)
     { showStateContextMenuForSlot (0, slotAButton); };
     slotBButton.onRightClick = [this] (const juce::MouseEvent&)
@@ -292,8 +271,6 @@ void ZelmoAudioProcessorEditor::applyButtonLooks()
         button->getProperties().set ("hoverARGB", (int) menuHoverFill);
     }
 
-    updateShortcutsButtonLook();
-
     if (auto* bypass = processorRef.parameters.getParameter (ParameterIds::bypassOn))
         bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*bypass, bypassButton, processorRef.parameters.undoManager);
     tagAutomationParameter (bypassButton, ParameterIds::bypassOn);
@@ -313,29 +290,6 @@ void ZelmoAudioProcessorEditor::buildOverlays()
 
     addAndMakeVisible (ledMeter);
     ledMeter.setOpaque (false);
-}
-
-void ZelmoAudioProcessorEditor::readSlotKeys()
-{
-    if (! presetsScanned)
-        rescanPresets();
-
-    for (int slot = 0; slot < 2; ++slot)
-        slotPresetKeys[(size_t) slot] = presetSlots.getSlotPresetPath (slot).trim();
-
-    if (slotPresetKeys[0].isEmpty() || slotPresetKeys[1].isEmpty())
-    {
-        const auto initial = findInitialPresetKey (presetEntries);
-        for (auto& key : slotPresetKeys)
-            if (key.isEmpty())
-                key = initial;
-
-        for (int slot = 0; slot < 2; ++slot)
-            presetSlots.setSlotPresetPath (slot, slotPresetKeys[(size_t) slot]);
-    }
-
-    for (int slot = 0; slot < 2; ++slot)
-        slotDirtyFlags[(size_t) slot].store (presetSlots.isSlotDirty (slot));
 }
 
 void ZelmoAudioProcessorEditor::showBypassAtStart()

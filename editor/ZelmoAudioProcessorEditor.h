@@ -76,6 +76,10 @@ public:
     void buttonClicked (juce::Button* button) override;
     void flashStateSlot (int slot);
     static void cycleChoiceParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+    // The present index of a three-way choice: a choice parameter's stored
+    // index, another's value in its own units, rounded and held to 0..2; 0
+    // when the parameter is missing.
+    static int choiceIndex (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
     void setUpCommandHandling();
     void infoToggleClicked();
 
@@ -96,6 +100,9 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void updateToggleButtonsFromParameters() override;
     void updateVariantButtonLook() override;
+    // Everything a newly opened editor reads from the processor, read again.
+    void showProcessorState();
+    void showActiveSlot();
 
     // Presets: the model in state/ does the work (EditorSync.cpp, PresetCommands.cpp)
     void rescanPresets();
@@ -112,6 +119,7 @@ public:
     void showPresetCalloutMenu();
     // Message thread only, as are both dismiss paths.
     void dismissPresetCallout() override;
+    void closePresetBrowserIfOpen();
     void releaseMenuHoverLocks();
     void resetHoverAfterPopup();
 
@@ -182,12 +190,9 @@ public:
     bool& presetsScanned;
     std::map<juce::String, bool> folderExpandedStates;
 
-    std::atomic<bool> pendingSlotLabelRefresh { false };
+    std::atomic<bool>& pendingSlotLabelRefresh;
     std::atomic<bool> pendingBypassRefresh { false };
     std::atomic<bool> pendingToggleRefresh { false };
-    // A tracked parameter changed outside the echo window; the next tick reads
-    // the processor's dirty flag of the active slot.
-    std::atomic<bool> pendingTrackedChange { false };
     std::atomic<bool> bypassState { false };
 
     int dialogHostCount = 0;
@@ -247,13 +252,11 @@ private:
     void buildTopBar();
     void applyButtonLooks();
     void buildOverlays();
-    void readSlotKeys();
     void showBypassAtStart();
     void subscribeToShortcutSetting();
     void readShortcutSettingFile();
     void startBypassFadeIn();
     void startBypassFadeOut();
-    void noteTrackedChangeOnMessageThread();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelmoAudioProcessorEditor)
 };

@@ -1,3 +1,4 @@
+#include "engine/MillisecondDeadline.h"
 #include "engine/OnOffValue.h"
 #include "engine/PluginVersion.h"
 #include "engine/ZelmoAudioProcessor.h"
@@ -238,7 +239,7 @@ void ZelmoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     }
 
     // The parameter moves below are the restore's own: keep them from marking slots.
-    SuppressionWindow::raise (suppressUntilMs, juce::Time::getMillisecondCounter(), restoreWindowMs);
+    MillisecondDeadline::raise (suppressUntilMs, juce::Time::getMillisecondCounter(), restoreWindowMs);
 
     isStateA.exchange (toA);
 

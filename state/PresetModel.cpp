@@ -6,6 +6,7 @@
 #include "state/PresetNames.h"
 #include "state/PresetStore.h"
 #include "state/WriteAccess.h"
+#include "ui/foundation/UiClock.h"
 
 namespace
 {
@@ -44,18 +45,33 @@ PresetModel::PresetModel (PresetStore* store, PresetSlotAccess& slotAccess, Pres
 {
 }
 
-void PresetModel::initialise()
+void PresetModel::readProcessorState()
 {
     if (! presetsScanned)
         rescanPresets();
 
     for (int slot = 0; slot < 2; ++slot)
+        slotPresetKeys[(size_t) slot] = slots.getSlotPresetPath (slot).trim();
+
+    if (slotPresetKeys[0].isEmpty() || slotPresetKeys[1].isEmpty())
     {
-        auto key = slots.getSlotPresetPath (slot).trim();
-        slotPresetKeys[(size_t) slot] = key.isNotEmpty() ? key : findInitialPresetKey (presetEntries);
+        const auto initial = findInitialPresetKey (presetEntries);
+        for (auto& key : slotPresetKeys)
+            if (key.isEmpty())
+                key = initial;
+
+        for (int slot = 0; slot < 2; ++slot)
+            slots.setSlotPresetPath (slot, slotPresetKeys[(size_t) slot]);
     }
 
-    refreshPresetDisplay();
+    // The host may restore a state on its own thread meanwhile: both slots
+    // are copied under the processor's state lock.
+    {
+        const juce::ScopedLock sl (slots.stateLock());
+        for (int slot = 0; slot < 2; ++slot)
+            copySlotInfo (slot, slots.getSlotInfo (slot));
+    }
+
     syncSlotPresetState (0);
     syncSlotPresetState (1);
 }
@@ -89,11 +105,7 @@ void PresetModel::refreshPresetDisplay()
 
 void PresetModel::openEchoWindow (juce::uint32 milliseconds)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + milliseconds;
-    auto current = changeEchoDeadlineMs.load();
-    while (deadline > current && ! changeEchoDeadlineMs.compare_exchange_weak (current, deadline))
-    {
-    }
+    MillisecondDeadline::raise (changeEchoDeadlineMs, WexUI::UiClock::nowMs(), milliseconds);
 }
 
 juce::String PresetModel::keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const
@@ -345,9 +357,6 @@ void PresetModel::showNotice (const juce::String& title, const juce::String& mes
 
 void PresetModel::confirmAndDeleteCurrent()
 {
-    if (view.isPresetBrowserOpen())
-        view.dismissPresetCallout();
-
     if (! presetsScanned)
         rescanPresets();
 
@@ -395,23 +404,29 @@ void PresetModel::deleteAnswered (int code)
 
 void PresetModel::noteTrackedParameterChange()
 {
-    if (juce::Time::getMillisecondCounter() < changeEchoDeadlineMs.load())
+    if (WexUI::UiClock::isBefore (changeEchoDeadlineMs))
         return;
 
-    const auto slot = slotIndex (slots.activeSlot());
-    if (! slotHasBaseline[(size_t) slot].load())
+    trackedChangePending.store (true);
+    view.requestAsyncUpdate();
+}
+
+void PresetModel::copyActiveSlotDirtyFlag()
+{
+    const auto slot = (size_t) slotIndex (slots.activeSlot());
+    if (! slotHasBaseline[slot].load())
         return;
 
-    const auto dirty = slots.isSlotDirty (slot);
-    if (slotDirty[(size_t) slot].exchange (dirty) != dirty)
-    {
+    const auto dirty = slots.isSlotDirty ((int) slot);
+    if (slotDirty[slot].exchange (dirty) != dirty)
         presetLabelRefreshPending.store (true);
-        view.requestAsyncUpdate();
-    }
 }
 
 void PresetModel::handlePendingLabelRefresh()
 {
+    if (trackedChangePending.exchange (false))
+        copyActiveSlotDirtyFlag();
+
     if (presetLabelRefreshPending.exchange (false))
         refreshPresetDisplay();
 }

@@ -96,9 +96,12 @@ class PresetModel
 public:
     PresetModel (PresetStore* store, PresetSlotAccess& slots, PresetModelView& view, PresetDialogs& dialogs);
 
-    // The editor's construction steps: scan, copy the processor's keys (an
-    // empty one gets the initial key), show the label, sync slot A then B.
-    void initialise();
+    // What the editor reads from the processor when it opens, and again
+    // whenever the processor changed behind it (a host restoring a state):
+    // scan once, copy the processor's keys (empty ones get the initial key,
+    // in the processor too), its slot flags and baselines, then sync slot A
+    // then B, which shows the label.
+    void readProcessorState();
 
     void rescanPresets();
     void refreshPresetDisplay();
@@ -132,11 +135,13 @@ public:
     bool deleteUserPreset (const juce::String& key);
 
     // Any thread (host automation may change parameters on the audio
-    // thread): copies the processor's dirty flag of the active slot outside
-    // the echo window and asks for a label refresh when it changed.
+    // thread): a tracked parameter changed. Outside the echo window the next
+    // tick reads the processor's dirty flag of the active slot; it is not
+    // read here, as the processor's own listener may not have run yet.
     void noteTrackedParameterChange();
 
-    // The editor's poller tick.
+    // The editor's poller tick: copies the active slot's dirty flag after a
+    // noted change, and refreshes the label when it or a load asked for it.
     void handlePendingLabelRefresh();
 
     // Keeps the editor's listener from marking the label while the model's
@@ -154,9 +159,11 @@ public:
     std::array<std::array<float, ParameterIds::numTracked>, 2> slotBaseline {};
     std::atomic<juce::uint32> changeEchoDeadlineMs { 0 };
     std::atomic<bool> presetLabelRefreshPending { false };
+    std::atomic<bool> trackedChangePending { false };
 
 private:
     void copySlotInfo (int slot, const PresetSlotAccess::SlotInfo& info);
+    void copyActiveSlotDirtyFlag();
     juce::String keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const;
     SaveResult writeUserPresetFile (const juce::File& target);
     void showNotice (const juce::String& title, const juce::String& message);

@@ -1,4 +1,5 @@
 #include "state/SlotChangeTracking.h"
+#include "engine/MillisecondDeadline.h"
 #include "engine/ZelmoAudioProcessor.h"
 
 #include <cmath>
@@ -82,7 +83,7 @@ void ZelmoAudioProcessor::captureBaseline (int slot)
     const juce::ScopedLock sl (stateLock);
     const auto slotB = slot > 0;
 
-    SuppressionWindow::raise (suppressUntilMs, juce::Time::getMillisecondCounter(), captureWindowMs);
+    MillisecondDeadline::raise (suppressUntilMs, juce::Time::getMillisecondCounter(), captureWindowMs);
 
     auto& baseline = baselineOf (*this, slotB);
     for (size_t k = 0; k < baseline.size(); ++k)
@@ -140,7 +141,7 @@ void ZelmoAudioProcessor::parameterChanged (const juce::String& parameterID, flo
 {
     const auto now = juce::Time::getMillisecondCounter();
 
-    if (! SuppressionWindow::isOpen (suppressUntilMs.load(), now))
+    if (! MillisecondDeadline::stillAhead (suppressUntilMs, now))
     {
         for (size_t k = 0; k < trackedParameterIds.size(); ++k)
         {

@@ -170,13 +170,13 @@ TEST_F (EditorCommandsTest, SwitchingSlotsOpensTheEchoWindowEvenWhenNothingSwitc
             false },
     };
 
+    testenv::ManualUiClock clock;
     for (const auto& step : steps)
     {
         editor->changeEchoDeadlineMs.store (0);
-        const auto before = juce::Time::getMillisecondCounter();
         step.act();
         EXPECT_EQ (processor->isStateA.load(), step.slotAAfter);
-        EXPECT_GE (editor->changeEchoDeadlineMs.load(), before + 60);
+        EXPECT_EQ (editor->changeEchoDeadlineMs.load(), clock.nowMs() + 60);
     }
 }
 
@@ -257,6 +257,26 @@ TEST (CycleChoiceParameter, ClampsAStoredIndexBeyondTheThreeChoicesFirst)
 
     ZelmoAudioProcessorEditor::cycleChoiceParameter (tree, "missing");
     EXPECT_EQ (wide->getIndex(), 0);
+}
+
+TEST (ChoiceIndex, ReadsChoicesAndOtherParametersAlike)
+{
+    testenv::StandInProcessor p;
+    juce::AudioProcessorValueTreeState tree (p, nullptr, "T",
+        { std::make_unique<juce::AudioParameterChoice> ("wide", "Wide", juce::StringArray { "0", "1", "2", "3", "4" }, 0),
+          std::make_unique<juce::AudioParameterFloat> ("plain", "Plain", juce::NormalisableRange<float> (0.0f, 4.0f), 0.0f) });
+
+    struct Case { const char* id; float real; int index; };
+    const Case cases[] = {
+        { "wide", 1.0f, 1 }, { "wide", 4.0f, 2 }, { "plain", 1.4f, 1 }, { "plain", 1.6f, 2 }, { "plain", 3.5f, 2 }, { "missing", 0.0f, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " at " + juce::String (c.real));
+        if (auto* parameter = tree.getParameter (c.id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.real));
+        EXPECT_EQ (ZelmoAudioProcessorEditor::choiceIndex (tree, c.id), c.index);
+    }
 }
 
 TEST_F (EditorCommandsTest, ShortcutsButtonFlipsTheSetting)

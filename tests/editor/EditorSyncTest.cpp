@@ -1,4 +1,6 @@
+#include "state/PresetStore.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/ManualUiClock.h"
 #include "tests/support/Signals.h"
 
 #include <thread>
@@ -16,7 +18,7 @@ void setFromAnotherThread (ZelmoAudioProcessor& p, const char* id, float real)
 
 bool echoWindowOver (const ZelmoAudioProcessorEditor& e)
 {
-    return (juce::int32) (juce::Time::getMillisecondCounter() - e.changeEchoDeadlineMs.load()) > 0;
+    return ! MillisecondDeadline::isAhead (e.changeEchoDeadlineMs.load(), WexUI::UiClock::nowMs());
 }
 
 TEST_F (Sync, ATrackedChangeFromAnotherThreadMarksThePresetAndAChangeBackClearsIt)
@@ -53,6 +55,152 @@ TEST_F (Sync, ChangesInsideTheEchoWindowOfALoadLeaveTheLabelAlone)
     tick();
     tick();
     EXPECT_EQ (editor->presetNameButton.getButtonText(), " Default ");
+}
+
+// The interface clock anywhere in its 49.7-day cycle, the last point with an
+// echo window that runs across the wrap.
+TEST_F (Sync, EditsMarkThePresetAndEchoesDoNotAtAnyPointOfTheClockCycle)
+{
+    const auto label = [this]
+    { return editor->presetNameButton.getButtonText(); };
+
+    for (const juce::uint32 start : { 0x7FFFFF00u, 0x80000100u, 0xFFFFFF00u, 0xFFFFFFD0u })
+    {
+        SCOPED_TRACE (juce::String::toHexString ((juce::int64) start));
+        editor.reset();
+        processor = std::make_unique<ZelmoAudioProcessor>();
+        testenv::ManualUiClock clock (start);
+        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+        ASSERT_EQ (label(), " Default ");
+
+        const auto mix = testenv::getReal (*processor, ParameterIds::mix);
+        const auto edited = mix > 50.0f ? 10.0f : 90.0f;
+
+        // Slot A: no window was ever opened, so an edit marks it.
+        testenv::setReal (*processor, ParameterIds::mix, edited);
+        tick();
+        EXPECT_EQ (label(), " Default * ");
+
+        // Slot B: what follows the switch within 60 ms is its echo.
+        editor->handleCommandMessage (ZelmoAudioProcessorEditor::cmdSwitchStateSlot);
+        ASSERT_FALSE (processor->isStateA.load());
+        EXPECT_EQ (label(), " Default ");
+        clock.advance (59);
+        testenv::setReal (*processor, ParameterIds::mix, edited + 5.0f);
+        tick();
+        ASSERT_TRUE (processor->dirtyB.load());
+        EXPECT_EQ (label(), " Default ");
+
+        clock.advance (1);
+        testenv::setReal (*processor, ParameterIds::mix, edited + 10.0f);
+        tick();
+        EXPECT_EQ (label(), " Default * ");
+    }
+}
+
+// A host restoring a state while the editor is open: the editor then shows
+// what a newly opened one shows.
+TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
+{
+    juce::MemoryBlock document;
+    {
+        ZelmoAudioProcessor source;
+        ASSERT_TRUE (source.presetStore->loadPresetFile (source.presetStore->findPresetFile ("Bass/Pick Attack")));
+        source.setSlotInfo (0, "Bass/Pick Attack", true, true, std::vector<float> (ParameterIds::numTracked, 0.5f));
+        source.switchToStateB();
+        ASSERT_TRUE (source.presetStore->loadPresetFile (source.presetStore->findPresetFile ("Vocals/Warm Lead")));
+        source.setSlotInfo (1, "Vocals/Warm Lead", false, false, {});
+        source.captureBaseline (1);
+        testenv::setReal (source, ParameterIds::mix, testenv::getReal (source, ParameterIds::mix) > 50.0f ? 10.0f : 90.0f);
+        testenv::setReal (source, ParameterIds::clipMode, 2.0f);
+        testenv::setReal (source, ParameterIds::wetPolarity, 1.0f);
+        source.attitudeMode.store (false);
+        source.uiShortcutsFlags.store (0);
+        ASSERT_TRUE (source.dirtyB.load());
+        source.getStateInformation (document);
+    }
+
+    // The shortcut switch follows a restore only while no setting file fixes it.
+    ZelmoAudioProcessorEditor::getShortcutsPrefsFile ("ZELMO").deleteFile();
+    editor.reset();
+    processor = std::make_unique<ZelmoAudioProcessor>();
+    editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+    ASSERT_TRUE (editor->shortcutsButton.getToggleState());
+
+    ASSERT_EQ (editor->presetNameButton.getButtonText(), " Default ");
+    ASSERT_TRUE (processor->isStateA.load());
+    processor->setStateInformation (document.getData(), (int) document.getSize());
+    ASSERT_FALSE (processor->isStateA.load());
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+        { return editor->slotPresetKeys[1] == "Vocals/Warm Lead"; }, 5000));
+    tick();
+
+    auto fresh = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+    auto& e = *editor;
+    auto& f = *fresh;
+    EXPECT_EQ (e.presetNameButton.getButtonText(), " Warm Lead * ");
+    EXPECT_EQ (e.presetNameButton.getButtonText(), f.presetNameButton.getButtonText());
+    for (size_t slot : { 0u, 1u })
+    {
+        SCOPED_TRACE (slot == 0 ? "slot A" : "slot B");
+        EXPECT_EQ (e.slotPresetKeys[slot], f.slotPresetKeys[slot]);
+        EXPECT_EQ (e.slotDirtyFlags[slot].load(), f.slotDirtyFlags[slot].load());
+        EXPECT_EQ (e.slotHasBaselineFlags[slot].load(), f.slotHasBaselineFlags[slot].load());
+        EXPECT_EQ (e.slotBaselines[slot], f.slotBaselines[slot]);
+    }
+    EXPECT_EQ (e.slotPresetKeys[0], "Bass/Pick Attack");
+    EXPECT_FALSE (e.shortcutsButton.getToggleState());
+
+    // What the user sees of each: the buttons' text and pixels.
+    const std::pair<BarButton ZelmoAudioProcessorEditor::*, const char*> buttons[] = {
+        { &ZelmoAudioProcessorEditor::presetNameButton, "preset name" },
+        { &ZelmoAudioProcessorEditor::slotAButton, "A" },
+        { &ZelmoAudioProcessorEditor::slotBButton, "B" },
+        { &ZelmoAudioProcessorEditor::shortcutsButton, "SHORTCUTS" },
+        { &ZelmoAudioProcessorEditor::clipModeButton, "clip" },
+        { &ZelmoAudioProcessorEditor::polarityButton, "polarity" },
+        { &ZelmoAudioProcessorEditor::filterPositionButton, "filters" },
+        { &ZelmoAudioProcessorEditor::attitudeVariantButton, "variant" },
+    };
+    for (const auto& [member, name] : buttons)
+    {
+        SCOPED_TRACE (name);
+        auto& shown = e.*member;
+        auto& expected = f.*member;
+        EXPECT_EQ (shown.getButtonText(), expected.getButtonText());
+        EXPECT_EQ (shown.getToggleState(), expected.getToggleState());
+        const auto a = shown.createComponentSnapshot (shown.getLocalBounds());
+        const auto b = expected.createComponentSnapshot (expected.getLocalBounds());
+        ASSERT_EQ (a.getBounds(), b.getBounds());
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+
+    // Slot B's letter is the lit one.
+    auto brightestText = [] (BarButton& button)
+    {
+        const auto image = button.createComponentSnapshot (button.getLocalBounds());
+        juce::uint8 brightest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                brightest = std::max (brightest, std::min ({ c.getRed(), c.getGreen(), c.getBlue() }));
+            }
+        return brightest;
+    };
+    EXPECT_GT (brightestText (e.slotBButton), 0xD0);
+    EXPECT_LT (brightestText (e.slotAButton), 0xB0);
+
+    // The next ticks keep it so, and the slot buttons switch from there.
+    tick();
+    EXPECT_EQ (e.presetNameButton.getButtonText(), " Warm Lead * ");
+    e.buttonClicked (&e.slotAButton);
+    EXPECT_EQ (e.presetNameButton.getButtonText(), " Pick Attack * ");
+    fresh.reset();
 }
 
 TEST_F (Sync, HostAutomationOfBypassMovesTheOverlay)

@@ -1,4 +1,5 @@
 #include "state/PresetStore.h"
+#include "tests/support/ManualUiClock.h"
 #include "tests/support/PresetModelFakes.h"
 #include "tests/support/ScopedDataHome.h"
 
@@ -10,6 +11,7 @@ class PresetModelLoad : public ::testing::Test
 {
 protected:
     testenv::ScopedDataHome home { "model-load" };
+    testenv::ManualUiClock clock;
     ZelmoAudioProcessor processor;
     testenv::FakeSlots slots { processor };
     testenv::FakeView view;
@@ -27,7 +29,7 @@ protected:
 
 TEST_F (PresetModelLoad, LoadsIntoTheActiveSlotWithAFreshBaseline)
 {
-    model.initialise();
+    model.readProcessorState();
     slots.active = 1;
     model.slotDirty[1] = true;
     const auto slotABefore = slots.infos[0];
@@ -56,13 +58,13 @@ TEST_F (PresetModelLoad, LoadsIntoTheActiveSlotWithAFreshBaseline)
     EXPECT_EQ (view.variantUpdates, 1);
     EXPECT_TRUE (model.presetLabelRefreshPending.load());
     EXPECT_GE (view.asyncRequests, 1);
-    EXPECT_GE (model.changeEchoDeadlineMs.load(), juce::Time::getMillisecondCounter());
+    EXPECT_EQ (model.changeEchoDeadlineMs.load(), clock.nowMs() + 80);
     EXPECT_TRUE (dialogs.shown.empty());
 }
 
 TEST_F (PresetModelLoad, KeysThatReachTheSameFileStoreItsKeyBelowThePresetsFolder)
 {
-    model.initialise();
+    model.readProcessorState();
     testenv::writeTextFile (home.userMaker().getChildFile ("Loose Old.wex"), "<ZELMOParams><PARAM id=\"slam\" value=\"33\"/></ZELMOParams>");
 
     struct Case { const char* requested; const char* stored; };
@@ -88,7 +90,7 @@ TEST_F (PresetModelLoad, KeysThatReachTheSameFileStoreItsKeyBelowThePresetsFolde
 
 TEST_F (PresetModelLoad, FailureShowsADialogOutsideTheLockAndChangesNothing)
 {
-    model.initialise();
+    model.readProcessorState();
     model.slotDirty[0] = true;
     model.refreshPresetDisplay();
     const auto labelBefore = view.label;
@@ -129,7 +131,7 @@ TEST_F (PresetModelLoad, FailureShowsADialogOutsideTheLockAndChangesNothing)
 
 TEST_F (PresetModelLoad, LiveBypassIsKeptAndAnUnchangedLoadStillClearsTheMarker)
 {
-    model.initialise();
+    model.readProcessorState();
     set ("bypassOn", 1.0f);
     ASSERT_TRUE (model.loadPresetByName ("Factory/Default"));
     EXPECT_EQ (value ("bypassOn"), 1.0f);
@@ -172,21 +174,33 @@ TEST_F (PresetModelLoad, NoStoreDoesNothing)
     EXPECT_EQ (view.dismissals, 0);
 }
 
-TEST_F (PresetModelLoad, InitialiseCopiesKeysAndSyncsBothSlots)
+TEST_F (PresetModelLoad, ReadingTheProcessorCopiesKeysAndSyncsBothSlots)
 {
     slots.keys = { "  Bass/Pick Attack ", "   " };
 
-    model.initialise();
+    model.readProcessorState();
 
     EXPECT_TRUE (model.presetsScanned);
     EXPECT_EQ (model.presetEntries.size(), 60u);
     EXPECT_EQ (model.slotPresetKeys[0], "Bass/Pick Attack");
     EXPECT_EQ (model.slotPresetKeys[1], "Factory/Default");
+    EXPECT_EQ (slots.keys[1], "Factory/Default"); // the processor holds a key for each slot
     EXPECT_EQ (slots.captures[0], 1);
     EXPECT_EQ (slots.captures[1], 1);
     EXPECT_TRUE (model.slotHasBaseline[0].load());
     EXPECT_TRUE (model.slotHasBaseline[1].load());
     EXPECT_EQ (view.label, " Pick Attack ");
+
+    // Read again after the processor changed behind the model (a host
+    // restore): its keys and flags win, and known baselines are not retaken.
+    slots.keys = { "Vocals/Warm Lead", "Bass/Pick Attack" };
+    slots.infos[0].dirty = true;
+    model.readProcessorState();
+    EXPECT_EQ (model.slotPresetKeys[1], "Bass/Pick Attack");
+    EXPECT_TRUE (model.slotDirty[0].load());
+    EXPECT_EQ (view.label, " Warm Lead * ");
+    EXPECT_EQ (slots.captures[0], 1);
+    EXPECT_EQ (slots.captures[1], 1);
 }
 
 TEST_F (PresetModelLoad, SlotSyncs)
@@ -245,28 +259,35 @@ TEST_F (PresetModelLoad, LabelFollowsTheActiveSlot)
 
 TEST_F (PresetModelLoad, ParameterChangesReachTheLabelOutsideTheEchoWindow)
 {
-    model.initialise();
+    model.readProcessorState();
     slots.infos[0].dirty = true;
 
     // Inside the echo window of a load the change is left alone.
     ASSERT_TRUE (model.loadPresetByName ("Bass/Pick Attack"));
     slots.infos[0].dirty = true;
-    model.presetLabelRefreshPending = false;
-    model.noteTrackedParameterChange();
-    EXPECT_FALSE (model.slotDirty[0].load());
-
-    model.changeEchoDeadlineMs = 0;
+    model.handlePendingLabelRefresh();
     const auto requests = view.asyncRequests;
     model.noteTrackedParameterChange();
-    EXPECT_TRUE (model.slotDirty[0].load());
-    EXPECT_EQ (view.asyncRequests, requests + 1);
+    EXPECT_EQ (view.asyncRequests, requests);
+    model.handlePendingLabelRefresh();
+    EXPECT_FALSE (model.slotDirty[0].load());
+    EXPECT_EQ (view.label, " Pick Attack ");
 
-    // No change of the copy: no new request.
+    // Outside it the next tick copies the processor's flag and marks the label.
+    model.changeEchoDeadlineMs = 0;
     model.noteTrackedParameterChange();
     EXPECT_EQ (view.asyncRequests, requests + 1);
-
+    EXPECT_FALSE (model.slotDirty[0].load());
     model.handlePendingLabelRefresh();
+    EXPECT_TRUE (model.slotDirty[0].load());
     EXPECT_EQ (view.label, " Pick Attack * ");
     EXPECT_FALSE (model.presetLabelRefreshPending.load());
+
+    // A tick with the copy unchanged leaves the label alone.
+    const auto writes = view.labelWrites;
+    model.noteTrackedParameterChange();
+    model.handlePendingLabelRefresh();
+    EXPECT_FALSE (model.presetLabelRefreshPending.load());
+    EXPECT_EQ (view.labelWrites, writes);
 }
 } // namespace

@@ -49,7 +49,7 @@ protected:
     PresetModel model { processor.presetStore.get(), slots, view, dialogs };
     juce::File userFolder = processor.presetStore->presetsRoot.getChildFile ("User");
 
-    void SetUp() override { model.initialise(); }
+    void SetUp() override { model.readProcessorState(); }
 
     void set (const char* id, float real)
     {

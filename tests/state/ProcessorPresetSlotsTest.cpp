@@ -31,7 +31,7 @@ protected:
 
 TEST_F (ProcessorPresetModel, LoadLeavesTheActiveSlotCleanAndKeepsTheBypass)
 {
-    model.initialise();
+    model.readProcessorState();
     EXPECT_EQ (model.slotPresetKeys[0], "Factory/Default");
     EXPECT_TRUE (processor.hasBaselineA.load());
     EXPECT_TRUE (processor.hasBaselineB.load());
@@ -46,7 +46,9 @@ TEST_F (ProcessorPresetModel, LoadLeavesTheActiveSlotCleanAndKeepsTheBypass)
         set ("slam", 90.0f);
         model.changeEchoDeadlineMs = 0;
         model.noteTrackedParameterChange();
+        model.handlePendingLabelRefresh();
         EXPECT_TRUE ((active == 0 ? processor.dirtyA : processor.dirtyB).load());
+        EXPECT_TRUE (model.slotDirty[(size_t) active].load());
 
         ASSERT_TRUE (model.loadPresetByName ("Bass/Pick Attack"));
 
@@ -69,7 +71,7 @@ TEST_F (ProcessorPresetModel, LoadLeavesTheActiveSlotCleanAndKeepsTheBypass)
 
 TEST_F (ProcessorPresetModel, EditAfterLoadMarksTheLabel)
 {
-    model.initialise();
+    model.readProcessorState();
     ASSERT_TRUE (model.loadPresetByName ("Vocals/Warm Lead"));
 
     model.changeEchoDeadlineMs = 0;
@@ -82,7 +84,7 @@ TEST_F (ProcessorPresetModel, EditAfterLoadMarksTheLabel)
 
 TEST_F (ProcessorPresetModel, SaveLoadsTheNewPresetIntoTheActiveSlot)
 {
-    model.initialise();
+    model.readProcessorState();
     set ("sculpt", 44.0f);
     set ("bypassOn", 1.0f);
 
@@ -103,7 +105,7 @@ TEST_F (ProcessorPresetModel, SaveLoadsTheNewPresetIntoTheActiveSlot)
 
 TEST_F (ProcessorPresetModel, SyncFromProcessorAfterACopy)
 {
-    model.initialise();
+    model.readProcessorState();
     ASSERT_TRUE (model.loadPresetByName ("Guitars/Lead Sustain"));
     ASSERT_TRUE (processor.copySlot (0, 1));
 

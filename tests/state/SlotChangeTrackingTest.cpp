@@ -211,42 +211,4 @@ TEST_F (SlotChangeTrackingTest, RecomputeSettlesAMaskChangedBehindTheListener)
     EXPECT_TRUE (p.dirtyA.load());
     EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 1; }, 2000));
 }
-
-TEST (SuppressionWindow, ComparesAcrossTheCounterWrap)
-{
-    struct Case { juce::uint32 deadline; juce::uint32 now; bool open; };
-    const Case cases[] = {
-        { 0, 0, false }, { 0, 12345, false }, { 1000, 999, true }, { 1000, 1000, false }, { 1000, 1001, false },
-        { 0x00000010u, 0xFFFFFFF0u, true }, // deadline wrapped past zero
-        { 0xFFFFFFF0u, 0x00000010u, false }, // counter wrapped past the deadline
-        { 0x80000000u, 0x7FFFFFF0u, true },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String::toHexString ((juce::int64) c.deadline) + " at " + juce::String::toHexString ((juce::int64) c.now));
-        EXPECT_EQ (SuppressionWindow::isOpen (c.deadline, c.now), c.open);
-    }
-}
-
-TEST (SuppressionWindow, RaisingNeverLowersAnOpenWindow)
-{
-    struct Case { juce::uint32 before; juce::uint32 now; juce::uint32 length; juce::uint32 after; };
-    const Case cases[] = {
-        { 0, 1000, 200, 1200 },
-        { 1100, 1000, 200, 1200 },
-        { 1300, 1000, 200, 1300 },
-        { 500, 1000, 200, 1200 }, // an expired window is replaced
-        { 0, 0xFFFFFF00u, 0x100, 1 }, // never 0, which would mean "closed"
-        { 0, 0xFFFFFFF0u, 300, 0x11C },
-        { 0x20, 0xFFFFFFF0u, 300, 0x11C },
-        { 0x200, 0xFFFFFFF0u, 300, 0x200 },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String::toHexString ((juce::int64) c.before) + " at " + juce::String::toHexString ((juce::int64) c.now));
-        std::atomic<juce::uint32> deadline { c.before };
-        SuppressionWindow::raise (deadline, c.now, c.length);
-        EXPECT_EQ (deadline.load(), c.after);
-    }
-}
 } // namespace

@@ -63,6 +63,21 @@ protected:
             { return browserShowing(); });
     }
 
+    // Presses a key with the keyboard focus on the editor.
+    bool pressKeyOnEditor (const char* keysymName)
+    {
+        editor().grabKeyboardFocus();
+        if (! driver.waitUntil ([this]
+                { return editor().hasKeyboardFocus (true); }))
+            return false;
+        // Under Xvfb the first key event after the window opened is now and
+        // then lost before it reaches the toolkit; a lone Shift stands in for it.
+        driver.window().holdKey ("Shift_L", true);
+        driver.window().holdKey ("Shift_L", false);
+        driver.key (keysymName);
+        return true;
+    }
+
     bool waitUntilBrowserClosed()
     {
         return driver.waitUntil ([this]

@@ -65,14 +65,7 @@ TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
 
 TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
 {
-    editor().grabKeyboardFocus();
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return editor().hasKeyboardFocus (true); }));
-    // Under Xvfb the first key event after the window opened is now and then
-    // lost before it reaches the toolkit; a lone Shift stands in for it.
-    driver.window().holdKey ("Shift_L", true);
-    driver.window().holdKey ("Shift_L", false);
-    driver.key ("p");
+    ASSERT_TRUE (pressKeyOnEditor ("p"));
     ASSERT_TRUE (driver.waitUntil ([this]
         { return browserShowing(); }));
 

@@ -34,7 +34,7 @@ struct PresetModelMessages : public ::testing::Test
 TEST_F (PresetModelMessages, AFailedLoadShowsItsMessageAsARealDialog)
 {
     view.parentForDialogs = &parent;
-    model.initialise();
+    model.readProcessorState();
 
     EXPECT_FALSE (model.loadPresetByName ("Bass/Missing"));
 
@@ -60,7 +60,7 @@ TEST_F (PresetModelMessages, AFailedLoadShowsItsMessageAsARealDialog)
 TEST_F (PresetModelMessages, AQuestionAnsweredInTheDialogReachesTheModel)
 {
     // No parent from the model's view: the fallback parent shows the question.
-    model.initialise();
+    model.readProcessorState();
     slots.keys[0] = "User/Nothing Here";
     model.syncSlotPresetFromProcessor (0);
 
