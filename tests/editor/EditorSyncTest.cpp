@@ -23,7 +23,7 @@ TEST_F (Sync, ATrackedChangeFromAnotherThreadMarksThePresetAndAChangeBackClearsI
 {
     ASSERT_TRUE (editor->loadPresetByName ("Factory/Default"));
     ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return echoWindowOver (*editor); }, 2000));
+        { return echoWindowOver (*editor); }));
     tick();
 
     const auto label = [this]
@@ -67,13 +67,13 @@ TEST_F (Sync, HostAutomationOfBypassMovesTheOverlay)
     EXPECT_EQ (overlay.getHoldMode(), 1);
     EXPECT_EQ (overlay.getTargetAlpha(), 0.8f);
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&]
-        { return overlay.getAlpha() >= 0.8f && ! overlay.isAnimating(); }, 3000));
+        { return overlay.getAlpha() >= 0.8f && ! overlay.isAnimating(); }));
 
     setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
     tick();
     EXPECT_TRUE (overlay.isFadingOut());
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&]
-        { return ! overlay.isVisible(); }, 3000));
+        { return ! overlay.isVisible(); }));
     EXPECT_EQ (overlay.getAlpha(), 0.0f);
 }
 
@@ -134,7 +134,7 @@ TEST_F (Sync, ToggleButtonsShowTheirParametersAndFollowSlotSwitches)
 
     processor->switchToStateB();
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&e]
-        { return e.clipModeButton.getButtonText() == "OFF"; }, 2000));
+        { return e.clipModeButton.getButtonText() == "OFF"; }));
     expectLook ({ "OFF", 0xFFFFFFFF, "FILTERS: PRE", "PH 180" });
 }
 
@@ -145,7 +145,7 @@ TEST_F (Sync, VariantButtonFollowsTheProcessor)
     processor->attitudeMode.store (false);
     processor->switchToStateB(); // a slot switch sends the processor's change message
     ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return editor->attitudeVariantButton.getButtonText() == "ZELM1"; }, 2000));
+        { return editor->attitudeVariantButton.getButtonText() == "ZELM1"; }));
 }
 
 TEST_F (Sync, MeterMovesWithAudioAndRestsInSilence)
@@ -176,12 +176,12 @@ TEST_F (Sync, MeterMovesWithAudioAndRestsInSilence)
     EXPECT_TRUE (testenv::pumpMessagesUntil ([&]
         {
         play (tone);
-        return editor->ledMeter.getBrightness (0, 4) > 0.5f; }, 3000));
+        return editor->ledMeter.getBrightness (0, 4) > 0.5f; }));
 
     EXPECT_TRUE (testenv::pumpMessagesUntil ([&]
         {
         play (quiet);
-        return ! anyLit(); }, 5000));
+        return ! anyLit(); }));
     processor->releaseResources();
 }
 

@@ -164,7 +164,7 @@ TEST_F (PresetBrowserFixture, FoldingResizesTheCallOutBoxAndKeepsItUnderThePrese
     const juce::Rectangle<int> folded (172, 55, browserWidth, 4 * presetRowHeight + 8);
     EXPECT_EQ (content->getBounds(), folded.withPosition (0, 0));
     EXPECT_EQ (box.getBounds(), folded);
-    testenv::pumpMessages (20); // the box is pinned again a moment later
+    testenv::pumpMessagesUntilIdle (20); // the box is pinned again a moment later
     EXPECT_EQ (box.getBounds(), folded);
 
     box.setLookAndFeel (nullptr);
@@ -282,7 +282,7 @@ TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
         row->mouseWheelMove (e, wheel);
         const auto scrolledOnce = viewY();
         list.mouseWheelMove (e, wheel);
-        testenv::pumpMessages (20); // the scroll bar moves the view asynchronously
+        testenv::pumpMessagesUntilIdle (20); // the scroll bar moves the view asynchronously
 
         EXPECT_GT (scrolledOnce, 0);
         EXPECT_EQ (viewY(), scrolledOnce);
@@ -298,8 +298,7 @@ TEST_F (PresetBrowserFixture, WheelOverTheListBoxItselfStillScrolls)
         { 0.0f, -50.0f / 256.0f, false, false, false });
 
     EXPECT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return viewY() > 0; },
-        1000));
+        { return viewY() > 0; }));
 }
 
 TEST_F (PresetBrowserFixture, HoverFollowsTheMouseOverTheRows)

@@ -84,7 +84,8 @@ protected:
     {
         auto& list = browser()->getListBox();
         list.scrollToEnsureRowIsOnscreen (row);
-        driver.pump (30);
+        driver.waitUntil ([&list, row]
+            { return list.getViewport()->getBounds().contains (list.getRowPosition (row, true)); });
         driver.click (list, list.getRowPosition (row, true).getCentre());
     }
 

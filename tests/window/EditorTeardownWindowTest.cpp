@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 ZelmoAudioProcessorEditor* findEditor (juce::Component& component)
@@ -282,6 +284,9 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         }
 
         testenv::pumpMessages (500);
+        testenv::pumpMessagesUntil ([&boxes]
+            { return std::all_of (boxes.begin(), boxes.end(), [] (const auto& box)
+                  { return box == nullptr; }); });
 
         for (auto& box : boxes)
             EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
