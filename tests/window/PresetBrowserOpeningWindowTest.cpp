@@ -1,4 +1,5 @@
 #include "state/FactoryPresets.h"
+#include "tests/support/ManualUiClock.h"
 #include "tests/window/EditorPresetFixture.h"
 #include "tests/window/XFocusThief.h"
 #include "ui/foundation/UiClock.h"
@@ -26,7 +27,15 @@ TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithT
     EXPECT_TRUE (barLocked());
 
     // After the deferred re-pin and the fade-in.
-    driver.pump (300);
+    auto barFullyLit = [&e]
+    {
+        for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
+            if (button->getHoverLevel() != 1.0f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (driver.waitUntil ([&]
+        { return browserBox()->getAlpha() == 1.0f && barFullyLit(); }));
     EXPECT_TRUE (placedUnderTheBar());
     EXPECT_FLOAT_EQ (browserBox()->getAlpha(), 1.0f);
     for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
@@ -79,15 +88,47 @@ TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
 }
 
+// The guard is measured on the interface clock, which stands still here but
+// for the steps the test takes.
+TEST_F (PresetBrowserOpeningTest, ThePKeyInsideTheReopenGuardLeavesItClosed)
+{
+    testenv::ManualUiClock clock (juce::Time::getMillisecondCounter());
+    editor().grabKeyboardFocus();
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().hasKeyboardFocus (true); }));
+    driver.window().holdKey ("Shift_L", true);
+    driver.window().holdKey ("Shift_L", false);
+
+    driver.key ("p");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
+    driver.key ("p");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return ! editor().isPresetBrowserOpen(); }));
+
+    clock.advance (219);
+    driver.key ("p");
+    EXPECT_FALSE (editor().isPresetBrowserOpen()) << "reopened inside the guard";
+
+    clock.advance (1);
+    driver.key ("p");
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }))
+        << "still shut after the guard";
+}
+
 TEST_F (PresetBrowserOpeningTest, EscapeClosesItAndTheBarFadesBack)
 {
+    // A button under the pointer keeps its highlight; the pointer rests elsewhere.
+    driver.window().moveTo (editor(), { 12, 372 });
     ASSERT_TRUE (openBrowser());
     driver.key ("Escape");
     EXPECT_TRUE (waitUntilBrowserClosed());
 
     auto& e = editor();
     EXPECT_TRUE (driver.waitUntil ([&e]
-        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.nextPresetButton.getHoverLevel() == 0.0f; }));
+        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.presetNameButton.getHoverLevel() == 0.0f
+                 && e.nextPresetButton.getHoverLevel() == 0.0f; }));
 
     // No reopen guard after Escape.
     EXPECT_TRUE (openBrowser());
