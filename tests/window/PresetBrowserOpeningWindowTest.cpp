@@ -139,7 +139,12 @@ TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesIt)
     ASSERT_TRUE (openBrowser());
     const auto bypassBefore = driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue();
 
-    driver.click (editor(), juce::Point<int> (40, 220));
+    // Past the box's first moments, in which it takes no click at all.
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserBox()->getAlpha() == 1.0f; }));
+
+    // On the bypass button: the click that closes the browser reaches no control.
+    driver.click (editor().bypassButton);
     EXPECT_TRUE (waitUntilBrowserClosed());
     EXPECT_EQ (driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue(), bypassBefore);
 
