@@ -195,3 +195,49 @@ TEST_F (Sync, AProcessorChangeWhileClosingDoesNothing)
     editor->isClosing.store (false);
 }
 } // namespace
+
+namespace
+{
+// The overlay's ticks are run by hand: each is 1/60 s of its fade. A
+// component keeps its alpha in 1/255 steps.
+TEST_F (Sync, BypassReversedInTheMiddleOfItsFadeTurnsBackFromWhereItIs)
+{
+    auto& overlay = editor->bypassOverlay;
+    auto ticks = [&overlay] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            overlay.timerCallback();
+    };
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 1.0f);
+    tick();
+    ticks (6); // 100 of the 250 ms
+    const auto halfway = overlay.getAlpha();
+    EXPECT_NEAR (halfway, 0.8f * 0.4f, 1.0f / 255.0f);
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
+    tick();
+    EXPECT_TRUE (overlay.isFadingOut());
+    EXPECT_FLOAT_EQ (overlay.getAlpha(), halfway) << "the fade out jumped";
+    ticks (6);
+    const auto back = overlay.getAlpha();
+    EXPECT_NEAR (back, halfway * (1.0f - 0.4f), 1.0f / 255.0f);
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 1.0f);
+    tick();
+    EXPECT_FALSE (overlay.isFadingOut());
+    EXPECT_FLOAT_EQ (overlay.getAlpha(), back) << "the fade in jumped";
+    ticks (15);
+    EXPECT_NEAR (overlay.getAlpha(), 0.8f, 1.0f / 255.0f);
+    EXPECT_FALSE (overlay.isAnimating());
+    EXPECT_TRUE (overlay.isVisible());
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
+    tick();
+    ticks (14);
+    EXPECT_TRUE (overlay.isVisible());
+    ticks (1);
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_EQ (overlay.getAlpha(), 0.0f);
+}
+} // namespace
