@@ -260,6 +260,40 @@ TEST_F (PresetBrowserFixture, DisabledDeleteRowReadsDark)
     EXPECT_EQ (inkOfDeleteRow (false), 0);
 }
 
+// The current preset's row is the marked one; the list's own selection, which
+// the keys move, shows nothing of its own.
+TEST_F (PresetBrowserFixture, TheCurrentRowIsMarkedAndASelectedRowIsNot)
+{
+    open ("Bass/A Little Grit");
+    auto& list = content->getListBox();
+    const auto current = rowIndex ("Bass/A Little Grit");
+    const auto other = rowIndex ("Bass/Pick Attack");
+    ASSERT_GE (current, 0);
+    ASSERT_GE (other, 0);
+    list.scrollToEnsureRowIsOnscreen (current);
+
+    // Left of the text, inside the row's rounded highlight.
+    auto markAt = [&] (int row)
+    {
+        const auto image = testenv::renderComponent (*content, juce::Colours::black);
+        const auto area = content->getLocalArea (&list, list.getRowPosition (row, true));
+        return image.getPixelAt (area.getX() + 8, area.getCentreY());
+    };
+
+    list.deselectAllRows();
+    const auto unmarked = markAt (other);
+    ASSERT_NE (unmarked, juce::Colour (0xFF1C1C1C));
+
+    // Selected and current rows in either place.
+    for (const auto selected : { other, current })
+    {
+        SCOPED_TRACE (selected == current ? "the current row selected" : "another row selected");
+        list.selectRow (selected);
+        EXPECT_EQ (markAt (current), juce::Colour (0xFF1C1C1C));
+        EXPECT_EQ (markAt (other), unmarked);
+    }
+}
+
 TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
 {
     const juce::MouseWheelDetails notches[] = {
