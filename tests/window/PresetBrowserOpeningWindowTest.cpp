@@ -72,15 +72,23 @@ TEST_F (PresetBrowserOpeningTest, AClickOnThePresetNameOpensIt)
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
 }
 
-TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
+// Gives the editor the keyboard focus so that keys reach it.
+bool focusEditorForKeys (testenv::EditorDriver& driver)
 {
-    editor().grabKeyboardFocus();
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return editor().hasKeyboardFocus (true); }));
+    driver.editor().grabKeyboardFocus();
+    if (! driver.waitUntil ([&driver]
+            { return driver.editor().hasKeyboardFocus (true); }))
+        return false;
     // Under Xvfb the first key event after the window opened is now and then
     // lost before it reaches the toolkit; a lone Shift stands in for it.
     driver.window().holdKey ("Shift_L", true);
     driver.window().holdKey ("Shift_L", false);
+    return true;
+}
+
+TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
+{
+    ASSERT_TRUE (focusEditorForKeys (driver));
     driver.key ("p");
     ASSERT_TRUE (driver.waitUntil ([this]
         { return browserShowing(); }));
@@ -93,11 +101,7 @@ TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
 TEST_F (PresetBrowserOpeningTest, ThePKeyInsideTheReopenGuardLeavesItClosed)
 {
     testenv::ManualUiClock clock (juce::Time::getMillisecondCounter());
-    editor().grabKeyboardFocus();
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return editor().hasKeyboardFocus (true); }));
-    driver.window().holdKey ("Shift_L", true);
-    driver.window().holdKey ("Shift_L", false);
+    ASSERT_TRUE (focusEditorForKeys (driver));
 
     driver.key ("p");
     ASSERT_TRUE (driver.waitUntil ([this]
