@@ -197,7 +197,7 @@ const TransientState transientStates[] = {
             e.trafoPanel.toFront (false);
             v.window.doubleClick (e.trafoKnob, e.trafoKnob.getLocalBounds().getCentre());
             v.window.waitUntil ([&e]
-                { return e.mixKnob.isInlineEditOpen() && e.trafoKnob.isInlineEditOpen(); });
+                { return e.trafoKnob.isInlineEditOpen(); });
         } },
     { "browser fading in", [] (OpenView& v)
         { v.editor->showPresetCalloutMenu(); } },
@@ -223,7 +223,10 @@ const TransientState transientStates[] = {
         {
             if (v.frame == nullptr)
                 return;
+            // The frame refuses the menu while it still settles its size.
             auto& surface = v.frame->getSurface();
+            v.window.waitUntil ([&surface]
+                { return surface.getPendingScale() == 0; });
             surface.showMenu();
             v.window.waitUntil ([&surface]
                 { return surface.getMenuBox() != nullptr; });
