@@ -2,7 +2,6 @@
 #include "tests/support/ManualUiClock.h"
 #include "tests/window/EditorPresetFixture.h"
 #include "tests/window/XFocusThief.h"
-#include "ui/foundation/UiClock.h"
 
 #include <thread>
 
@@ -49,6 +48,8 @@ TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithT
 
 TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly)
 {
+    // However long the closing takes, the guard runs on the interface clock.
+    testenv::ManualUiClock clock (juce::Time::getMillisecondCounter());
     ASSERT_TRUE (openBrowser());
 
     editor().togglePresetCallout();
@@ -58,8 +59,7 @@ TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly
     editor().togglePresetCallout();
     EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
 
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return !WexUI::UiClock::isBefore (editor().presetBrowserReopenTimeMs); }));
+    clock.advance (220);
     EXPECT_TRUE (openBrowser());
 }
 
