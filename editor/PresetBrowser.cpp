@@ -15,6 +15,23 @@ constexpr int fadeInMs = 250;
 
 using EditorRef = juce::Component::SafePointer<ZelmoAudioProcessorEditor>;
 
+// Escape closes the box at once. The box itself would, with its clicks
+// consumed, ignore Escape during its first 200 ms.
+struct EscapeClosesBox : public juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
+    {
+        auto* box = dynamic_cast<juce::CallOutBox*> (origin);
+        if (box == nullptr || ! key.isKeyCode (juce::KeyPress::escapeKey))
+            return false;
+        box->exitModalState (0);
+        box->setVisible (false);
+        return true;
+    }
+};
+
+EscapeClosesBox escapeClosesBox;
+
 // The action of Save Preset or Delete Current Preset: the browser closes,
 // then the command runs, while the editor still exists.
 std::function<void()> closeBrowserThen (EditorRef self, void (ZelmoAudioProcessorEditor::*command)())
@@ -104,6 +121,9 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     if (calloutLookAndFeel != nullptr)
         box.setLookAndFeel (calloutLookAndFeel.get());
     box.setArrowSize (0.0f);
+    // The click that closes the browser must not also press the control under it.
+    box.setDismissalMouseClicksAreAlwaysConsumed (true);
+    box.addKeyListener (&escapeClosesBox);
     box.addComponentListener (this);
     box.setSize (width, height);
     box.setTopLeftPosition (x, y);

@@ -25,7 +25,7 @@ TEST_F (Sync, ATrackedChangeFromAnotherThreadMarksThePresetAndAChangeBackClearsI
 {
     ASSERT_TRUE (editor->loadPresetByName ("Factory/Default"));
     ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return echoWindowOver (*editor); }, 2000));
+        { return echoWindowOver (*editor); }));
     tick();
 
     const auto label = [this]
@@ -215,13 +215,13 @@ TEST_F (Sync, HostAutomationOfBypassMovesTheOverlay)
     EXPECT_EQ (overlay.getHoldMode(), 1);
     EXPECT_EQ (overlay.getTargetAlpha(), 0.8f);
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&]
-        { return overlay.getAlpha() >= 0.8f && ! overlay.isAnimating(); }, 3000));
+        { return overlay.getAlpha() >= 0.8f && ! overlay.isAnimating(); }));
 
     setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
     tick();
     EXPECT_TRUE (overlay.isFadingOut());
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&]
-        { return ! overlay.isVisible(); }, 3000));
+        { return ! overlay.isVisible(); }));
     EXPECT_EQ (overlay.getAlpha(), 0.0f);
 }
 
@@ -311,7 +311,7 @@ TEST_F (Sync, ToggleButtonsShowTheirParametersAndFollowSlotSwitches)
 
     processor->switchToStateB();
     ASSERT_TRUE (testenv::pumpMessagesUntil ([&e]
-        { return e.clipModeButton.getButtonText() == "OFF"; }, 2000));
+        { return e.clipModeButton.getButtonText() == "OFF"; }));
     expectLook ({ "OFF", 0xFFFFFFFF, "FILTERS: PRE", "PH 180" });
 }
 
@@ -322,7 +322,7 @@ TEST_F (Sync, VariantButtonFollowsTheProcessor)
     processor->attitudeMode.store (false);
     processor->switchToStateB(); // a slot switch sends the processor's change message
     ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return editor->attitudeVariantButton.getButtonText() == "ZELM1"; }, 2000));
+        { return editor->attitudeVariantButton.getButtonText() == "ZELM1"; }));
 }
 
 TEST_F (Sync, MeterMovesWithAudioAndRestsInSilence)
@@ -353,12 +353,12 @@ TEST_F (Sync, MeterMovesWithAudioAndRestsInSilence)
     EXPECT_TRUE (testenv::pumpMessagesUntil ([&]
         {
         play (tone);
-        return editor->ledMeter.getBrightness (0, 4) > 0.5f; }, 3000));
+        return editor->ledMeter.getBrightness (0, 4) > 0.5f; }));
 
     EXPECT_TRUE (testenv::pumpMessagesUntil ([&]
         {
         play (quiet);
-        return ! anyLit(); }, 5000));
+        return ! anyLit(); }));
     processor->releaseResources();
 }
 
@@ -370,5 +370,51 @@ TEST_F (Sync, AProcessorChangeWhileClosingDoesNothing)
     tick();
     EXPECT_NE (editor->clipModeButton.getButtonText(), "OFF");
     editor->isClosing.store (false);
+}
+} // namespace
+
+namespace
+{
+// The overlay's ticks are run by hand: each is 1/60 s of its fade. A
+// component keeps its alpha in 1/255 steps.
+TEST_F (Sync, BypassReversedInTheMiddleOfItsFadeTurnsBackFromWhereItIs)
+{
+    auto& overlay = editor->bypassOverlay;
+    auto ticks = [&overlay] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            overlay.timerCallback();
+    };
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 1.0f);
+    tick();
+    ticks (6); // 100 of the 250 ms
+    const auto halfway = overlay.getAlpha();
+    EXPECT_NEAR (halfway, 0.8f * 0.4f, 1.0f / 255.0f);
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
+    tick();
+    EXPECT_TRUE (overlay.isFadingOut());
+    EXPECT_FLOAT_EQ (overlay.getAlpha(), halfway) << "the fade out jumped";
+    ticks (6);
+    const auto back = overlay.getAlpha();
+    EXPECT_NEAR (back, halfway * (1.0f - 0.4f), 1.0f / 255.0f);
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 1.0f);
+    tick();
+    EXPECT_FALSE (overlay.isFadingOut());
+    EXPECT_FLOAT_EQ (overlay.getAlpha(), back) << "the fade in jumped";
+    ticks (15);
+    EXPECT_NEAR (overlay.getAlpha(), 0.8f, 1.0f / 255.0f);
+    EXPECT_FALSE (overlay.isAnimating());
+    EXPECT_TRUE (overlay.isVisible());
+
+    setFromAnotherThread (*processor, ParameterIds::bypassOn, 0.0f);
+    tick();
+    ticks (14);
+    EXPECT_TRUE (overlay.isVisible());
+    ticks (1);
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_EQ (overlay.getAlpha(), 0.0f);
 }
 } // namespace

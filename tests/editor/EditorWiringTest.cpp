@@ -149,8 +149,8 @@ TEST_F (Wiring, BypassButtonDrivesBypass)
     ASSERT_LT (bypass.getValue(), 0.5f);
 
     editor->bypassButton.triggerClick();
-    testenv::pumpMessages (20);
-    EXPECT_GT (bypass.getValue(), 0.5f);
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&bypass]
+        { return bypass.getValue() > 0.5f; }));
     EXPECT_TRUE (editor->bypassButton.getToggleState());
 
     bypass.setValueNotifyingHost (0.0f);

@@ -164,7 +164,7 @@ TEST_F (PresetBrowserFixture, FoldingResizesTheCallOutBoxAndKeepsItUnderThePrese
     const juce::Rectangle<int> folded (172, 55, browserWidth, 4 * presetRowHeight + 8);
     EXPECT_EQ (content->getBounds(), folded.withPosition (0, 0));
     EXPECT_EQ (box.getBounds(), folded);
-    testenv::pumpMessages (20); // the box is pinned again a moment later
+    testenv::pumpMessagesUntilIdle (20); // the box is pinned again a moment later
     EXPECT_EQ (box.getBounds(), folded);
 
     box.setLookAndFeel (nullptr);
@@ -260,6 +260,40 @@ TEST_F (PresetBrowserFixture, DisabledDeleteRowReadsDark)
     EXPECT_EQ (inkOfDeleteRow (false), 0);
 }
 
+// The current preset's row is the marked one; the list's own selection, which
+// the keys move, shows nothing of its own.
+TEST_F (PresetBrowserFixture, TheCurrentRowIsMarkedAndASelectedRowIsNot)
+{
+    open ("Bass/A Little Grit");
+    auto& list = content->getListBox();
+    const auto current = rowIndex ("Bass/A Little Grit");
+    const auto other = rowIndex ("Bass/Pick Attack");
+    ASSERT_GE (current, 0);
+    ASSERT_GE (other, 0);
+    list.scrollToEnsureRowIsOnscreen (current);
+
+    // Left of the text, inside the row's rounded highlight.
+    auto markAt = [&] (int row)
+    {
+        const auto image = testenv::renderComponent (*content, juce::Colours::black);
+        const auto area = content->getLocalArea (&list, list.getRowPosition (row, true));
+        return image.getPixelAt (area.getX() + 8, area.getCentreY());
+    };
+
+    list.deselectAllRows();
+    const auto unmarked = markAt (other);
+    ASSERT_NE (unmarked, juce::Colour (0xFF1C1C1C));
+
+    // Selected and current rows in either place.
+    for (const auto selected : { other, current })
+    {
+        SCOPED_TRACE (selected == current ? "the current row selected" : "another row selected");
+        list.selectRow (selected);
+        EXPECT_EQ (markAt (current), juce::Colour (0xFF1C1C1C));
+        EXPECT_EQ (markAt (other), unmarked);
+    }
+}
+
 TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
 {
     const juce::MouseWheelDetails notches[] = {
@@ -282,7 +316,7 @@ TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
         row->mouseWheelMove (e, wheel);
         const auto scrolledOnce = viewY();
         list.mouseWheelMove (e, wheel);
-        testenv::pumpMessages (20); // the scroll bar moves the view asynchronously
+        testenv::pumpMessagesUntilIdle (20); // the scroll bar moves the view asynchronously
 
         EXPECT_GT (scrolledOnce, 0);
         EXPECT_EQ (viewY(), scrolledOnce);
@@ -298,8 +332,7 @@ TEST_F (PresetBrowserFixture, WheelOverTheListBoxItselfStillScrolls)
         { 0.0f, -50.0f / 256.0f, false, false, false });
 
     EXPECT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return viewY() > 0; },
-        1000));
+        { return viewY() > 0; }));
 }
 
 TEST_F (PresetBrowserFixture, HoverFollowsTheMouseOverTheRows)

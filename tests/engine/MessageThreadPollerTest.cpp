@@ -29,7 +29,7 @@ TEST (MessageThreadPoller, ManyRequestsBetweenTicksGiveOneCallback)
     c.poller.request();
     c.poller.request();
     c.poller.start (16);
-    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return c.calls.load() > 0; }, 2000));
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return c.calls.load() > 0; }));
     testenv::pumpMessages (60);
     EXPECT_EQ (c.calls.load(), 1);
 }
@@ -71,7 +71,7 @@ TEST (MessageThreadPoller, RequestFromInsideCallbackRunsOnNextTick)
                                                     });
     poller->request();
     poller->start (10);
-    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return calls >= 2; }, 2000));
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return calls >= 2; }));
     testenv::pumpMessages (50);
     EXPECT_EQ (calls, 2);
 }
@@ -90,7 +90,7 @@ TEST (MessageThreadPoller, StopDropsAPendingRequest)
     EXPECT_EQ (c.calls.load(), 0);
 
     c.poller.request();
-    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return c.calls.load() == 1; }, 2000));
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([&] { return c.calls.load() == 1; }));
 }
 
 TEST (MessageThreadPoller, DestroyingWithARequestPendingRunsNothing)
@@ -132,7 +132,7 @@ TEST (MessageThreadPoller, DestructionOffTheMessageThreadWhileRequestsArrive)
                                    alive->store (false);
                                });
 
-        testenv::pumpMessagesUntil ([&] { return poller == nullptr && ! alive->load(); }, 2000);
+        testenv::pumpMessagesUntil ([&] { return poller == nullptr && ! alive->load(); });
         destroyer.join();
         testenv::pumpMessages (10);
     }
@@ -162,6 +162,9 @@ TEST (MessageThreadPoller, ProcessorDestroyedWithAPendingUpdate)
         processor->parameters.getParameter ("slam")->setValueNotifyingHost (0.5f);
         if (destroy)
             processor.reset();
+        else
+            EXPECT_TRUE (testenv::pumpMessagesUntil ([&counter]
+                { return counter.calls > 0; }));
         testenv::pumpMessages (80);
 
         EXPECT_EQ (counter.calls, destroy ? 0 : 1);

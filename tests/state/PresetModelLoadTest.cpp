@@ -148,7 +148,7 @@ TEST_F (PresetModelLoad, LiveBypassIsKeptAndAnUnchangedLoadStillClearsTheMarker)
 
 TEST_F (PresetModelLoad, BypassSentAsOneHalfStaysOnThroughALoad)
 {
-    model.initialise();
+    model.readProcessorState();
     auto* bypass = dynamic_cast<juce::AudioParameterBool*> (processor.parameters.getParameter ("bypassOn"));
     ASSERT_NE (bypass, nullptr);
 

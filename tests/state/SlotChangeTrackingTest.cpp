@@ -96,13 +96,13 @@ TEST_F (SlotChangeTrackingTest, SlamWithinItsResolutionLeavesTheSlotClean)
     EXPECT_TRUE (p.dirtyA.load());
     EXPECT_TRUE (p.changePending.load());
     Access::runAsyncUpdate (p);
-    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 1; }, 2000));
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 1; }));
 
     setReal (p, "slam", 42.0f);
     EXPECT_EQ (p.dirtyMaskA.load(), 0);
     EXPECT_FALSE (p.dirtyA.load());
     Access::runAsyncUpdate (p);
-    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 2; }, 2000));
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 2; }));
     testenv::pumpMessages (50);
     EXPECT_EQ (changes.count, 2);
 }
@@ -209,6 +209,6 @@ TEST_F (SlotChangeTrackingTest, RecomputeSettlesAMaskChangedBehindTheListener)
     Access::runAsyncUpdate (p);
     EXPECT_EQ (p.dirtyMaskA.load(), 1 << 1);
     EXPECT_TRUE (p.dirtyA.load());
-    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 1; }, 2000));
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return changes.count == 1; }));
 }
 } // namespace

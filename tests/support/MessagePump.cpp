@@ -11,6 +11,14 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace testenv
 {
+namespace
+{
+bool reached (juce::uint32 end)
+{
+    return (juce::int32) (juce::Time::getMillisecondCounter() - end) >= 0;
+}
+} // namespace
+
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
@@ -20,7 +28,7 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     {
         if (condition && condition())
             return true;
-        if (juce::Time::getMillisecondCounter() >= end)
+        if (reached (end))
             return false;
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
@@ -30,5 +38,18 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 void pumpMessages (int milliseconds)
 {
     pumpMessagesUntil ({}, milliseconds);
+}
+
+void pumpMessagesUntilIdle (int minimumMs)
+{
+    pumpMessages (minimumMs);
+
+    // A machine too busy to run this thread during the minimum leaves the
+    // input in the queue; it is dispatched here. Timers keep posting, so the
+    // first empty queue is enough.
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) generousWaitMs;
+    while (juce::dispatchNextMessageOnSystemQueue (true) && ! reached (end))
+    {
+    }
 }
 } // namespace testenv

@@ -369,7 +369,8 @@ TEST_F (KeyRoutingWindowTest, RaisingTheTopDialogLeavesTheFocusInItsField)
         { "bypass change", [this]
             {
                 processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
-                testenv::pumpMessages (50);
+                testenv::pumpMessagesUntil ([this]
+                    { return editor->bypassOverlayShown; });
             } },
     };
 

@@ -2,6 +2,7 @@
 
 #include "editor/ZelmoAudioProcessorEditor.h"
 #include "engine/ZelmoAudioProcessor.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ScopedDataHome.h"
 #include "tests/window/TestWindow.h"
 
@@ -40,7 +41,7 @@ public:
     void type (const juce::String& text);
 
     void pump (int milliseconds);
-    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
 
     // The editor as painted, at a scale (1 for 100 %), written as a PNG.
     bool snapshot (const juce::File& file, float scale = 1.0f);

@@ -63,8 +63,8 @@ protected:
             { return browserShowing(); });
     }
 
-    // Presses a key with the keyboard focus on the editor.
-    bool pressKeyOnEditor (const char* keysymName)
+    // Gives the editor the keyboard focus so that keys reach it.
+    bool focusEditorForKeys()
     {
         editor().grabKeyboardFocus();
         if (! driver.waitUntil ([this]
@@ -74,6 +74,14 @@ protected:
         // then lost before it reaches the toolkit; a lone Shift stands in for it.
         driver.window().holdKey ("Shift_L", true);
         driver.window().holdKey ("Shift_L", false);
+        return true;
+    }
+
+    // Presses a key with the keyboard focus on the editor.
+    bool pressKeyOnEditor (const char* keysymName)
+    {
+        if (! focusEditorForKeys())
+            return false;
         driver.key (keysymName);
         return true;
     }
@@ -99,7 +107,8 @@ protected:
     {
         auto& list = browser()->getListBox();
         list.scrollToEnsureRowIsOnscreen (row);
-        driver.pump (30);
+        driver.waitUntil ([&list, row]
+            { return list.getViewport()->getBounds().contains (list.getRowPosition (row, true)); });
         driver.click (list, list.getRowPosition (row, true).getCentre());
     }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -198,7 +199,7 @@ const TransientState transientStates[] = {
             e.trafoPanel.toFront (false);
             v.window.doubleClick (e.trafoKnob, e.trafoKnob.getLocalBounds().getCentre());
             v.window.waitUntil ([&e]
-                { return e.mixKnob.isInlineEditOpen() && e.trafoKnob.isInlineEditOpen(); });
+                { return e.trafoKnob.isInlineEditOpen(); });
         } },
     { "browser fading in", [] (OpenView& v)
         { v.editor->showPresetCalloutMenu(); } },
@@ -224,7 +225,10 @@ const TransientState transientStates[] = {
         {
             if (v.frame == nullptr)
                 return;
+            // The frame refuses the menu while it still settles its size.
             auto& surface = v.frame->getSurface();
+            v.window.waitUntil ([&surface]
+                { return surface.getPendingScale() == 0; });
             surface.showMenu();
             v.window.waitUntil ([&surface]
                 { return surface.getMenuBox() != nullptr; });
@@ -294,6 +298,9 @@ void closeAndExpectNothingLeft (OpenView& view, const std::function<void()>& clo
     }
 
     testenv::pumpMessages (500);
+    testenv::pumpMessagesUntil ([&boxes]
+        { return std::all_of (boxes.begin(), boxes.end(), [] (const auto& box)
+              { return box == nullptr; }); });
 
     for (auto& box : boxes)
         EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";

@@ -1,7 +1,7 @@
 #include "state/FactoryPresets.h"
+#include "tests/support/ManualUiClock.h"
 #include "tests/window/EditorPresetFixture.h"
 #include "tests/window/XFocusThief.h"
-#include "ui/foundation/UiClock.h"
 
 #include <thread>
 
@@ -26,7 +26,15 @@ TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithT
     EXPECT_TRUE (barLocked());
 
     // After the deferred re-pin and the fade-in.
-    driver.pump (300);
+    auto barFullyLit = [&e]
+    {
+        for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
+            if (button->getHoverLevel() != 1.0f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (driver.waitUntil ([&]
+        { return browserBox()->getAlpha() == 1.0f && barFullyLit(); }));
     EXPECT_TRUE (placedUnderTheBar());
     EXPECT_FLOAT_EQ (browserBox()->getAlpha(), 1.0f);
     for (auto* button : { &e.previousPresetButton, &e.presetNameButton, &e.nextPresetButton })
@@ -40,6 +48,8 @@ TEST_F (PresetBrowserOpeningTest, TheToggleOpensTheBrowserUnderThePresetBarWithT
 
 TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly)
 {
+    // However long the closing takes, the guard runs on the interface clock.
+    testenv::ManualUiClock clock (juce::Time::getMillisecondCounter());
     ASSERT_TRUE (openBrowser());
 
     editor().togglePresetCallout();
@@ -49,8 +59,7 @@ TEST_F (PresetBrowserOpeningTest, ASecondToggleClosesItAndBlocksReopeningBriefly
     editor().togglePresetCallout();
     EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
 
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return !WexUI::UiClock::isBefore (editor().presetBrowserReopenTimeMs); }));
+    clock.advance (220);
     EXPECT_TRUE (openBrowser());
 }
 
@@ -72,15 +81,43 @@ TEST_F (PresetBrowserOpeningTest, ThePKeyOpensIt)
     EXPECT_EQ (browserBox()->getPosition(), juce::Point<int> (172, 55));
 }
 
+// The guard is measured on the interface clock, which stands still here but
+// for the steps the test takes.
+TEST_F (PresetBrowserOpeningTest, ThePKeyInsideTheReopenGuardLeavesItClosed)
+{
+    testenv::ManualUiClock clock (juce::Time::getMillisecondCounter());
+    ASSERT_TRUE (focusEditorForKeys());
+
+    driver.key ("p");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }));
+    driver.key ("p");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return ! editor().isPresetBrowserOpen(); }));
+
+    clock.advance (219);
+    driver.key ("p");
+    EXPECT_FALSE (editor().isPresetBrowserOpen()) << "reopened inside the guard";
+
+    clock.advance (1);
+    driver.key ("p");
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return browserShowing(); }))
+        << "still shut after the guard";
+}
+
 TEST_F (PresetBrowserOpeningTest, EscapeClosesItAndTheBarFadesBack)
 {
+    // A button under the pointer keeps its highlight; the pointer rests elsewhere.
+    driver.window().moveTo (editor(), { 12, 372 });
     ASSERT_TRUE (openBrowser());
     driver.key ("Escape");
     EXPECT_TRUE (waitUntilBrowserClosed());
 
     auto& e = editor();
     EXPECT_TRUE (driver.waitUntil ([&e]
-        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.nextPresetButton.getHoverLevel() == 0.0f; }));
+        { return e.previousPresetButton.getHoverLevel() == 0.0f && e.presetNameButton.getHoverLevel() == 0.0f
+                 && e.nextPresetButton.getHoverLevel() == 0.0f; }));
 
     // No reopen guard after Escape.
     EXPECT_TRUE (openBrowser());
@@ -91,7 +128,12 @@ TEST_F (PresetBrowserOpeningTest, AClickOutsideClosesIt)
     ASSERT_TRUE (openBrowser());
     const auto bypassBefore = driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue();
 
-    driver.click (editor(), juce::Point<int> (40, 220));
+    // Past the box's first moments, in which it takes no click at all.
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserBox()->getAlpha() == 1.0f; }));
+
+    // On the bypass button: the click that closes the browser reaches no control.
+    driver.click (editor().bypassButton);
     EXPECT_TRUE (waitUntilBrowserClosed());
     EXPECT_EQ (driver.processor().parameters.getParameter (ParameterIds::bypassOn)->getValue(), bypassBefore);
 

@@ -25,7 +25,6 @@ protected:
     void answer (const char* key)
     {
         driver.key (key);
-        driver.pump (30);
     }
 };
 
@@ -180,7 +179,7 @@ TEST_F (PresetCommandsTest, AFactoryPresetIsNeverDeleted)
     ASSERT_TRUE (openBrowser());
     clickRow (visibleRow (PresetRowKind::deleteAction));
     EXPECT_TRUE (waitUntilBrowserClosed());
-    driver.pump (100);
+    driver.window().settle();
     EXPECT_FALSE (editor().hasOpenDialog());
 
     // The command itself refuses.

@@ -84,7 +84,8 @@ protected:
         setUpSlots (processor(), active);
         editor().syncSlotPresetFromProcessor (0);
         editor().syncSlotPresetFromProcessor (1);
-        driver.pump (100);
+        ASSERT_TRUE (driver.waitUntil ([this]
+            { return editorFollowsProcessor(); }));
     }
 
     WexDialog::WexStateMenu* openMenu (int slot)
@@ -119,9 +120,29 @@ protected:
             { return editor().closingCallouts.empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }
 
+    juce::String expectedLabel()
+    {
+        auto& p = processor();
+        const auto active = activeSlot (p);
+        return presetLabelText (p.getSlotPresetPath (active), slotDirty (p, active));
+    }
+
+    bool editorFollowsProcessor()
+    {
+        auto& p = processor();
+        for (int slot = 0; slot < 2; ++slot)
+            if (editor().slotPresetKeys[(size_t) slot] != p.getSlotPresetPath (slot)
+                || editor().slotDirtyFlags[(size_t) slot].load() != slotDirty (p, slot)
+                || editor().slotHasBaselineFlags[(size_t) slot].load() != slotHasBaseline (p, slot))
+                return false;
+        return editor().getPresetLabelText() == expectedLabel();
+    }
+
     // The editor's copies of both slots and the label agree with the processor.
     void expectEditorFollowsProcessor()
     {
+        driver.waitUntil ([this]
+            { return editorFollowsProcessor(); });
         auto& p = processor();
         for (int slot = 0; slot < 2; ++slot)
         {
@@ -131,11 +152,7 @@ protected:
             EXPECT_EQ (editor().slotHasBaselineFlags[(size_t) slot].load(), slotHasBaseline (p, slot));
         }
 
-        const auto active = activeSlot (p);
-        const auto label = presetLabelText (p.getSlotPresetPath (active), slotDirty (p, active));
-        EXPECT_TRUE (driver.waitUntil ([&]
-            { return editor().getPresetLabelText() == label; }))
-            << editor().getPresetLabelText() << " instead of " << label;
+        EXPECT_EQ (editor().getPresetLabelText(), expectedLabel());
     }
 };
 
@@ -364,7 +381,8 @@ TEST_F (StateMenuWindowTest, AnEmptyOrForeignClipboardIsNotPasted)
             ASSERT_NE (menu, nullptr);
             ASSERT_TRUE (menu->pasteStateButton.isEnabled());
             setClipboardState (state);
-            driver.pump (700); // the reset's flash is over
+            ASSERT_TRUE (driver.waitUntil ([this] // the reset's flash is over
+                { return ! editor().slotFlashOverlay.isAnimating(); }));
             clickRow (*menu, Row::paste);
             EXPECT_EQ (flashed, -1) << "a failed paste flashes nothing";
 

@@ -29,7 +29,8 @@ const char* keysymNameFor (juce::juce_wchar c)
 }
 
 // A short pass of the message loop after each action, for effects that
-// follow the awaited one (repaints, posted messages).
+// follow the awaited one (repaints, posted messages); it goes on until the
+// queue is empty, so a key sent to the display has arrived when it ends.
 constexpr int settleMs = 60;
 
 juce::MouseInputSource mouse()
@@ -162,6 +163,6 @@ void TestWindow::paint (juce::Graphics& g)
 
 void TestWindow::settle()
 {
-    pumpMessages (settleMs);
+    pumpMessagesUntilIdle (settleMs);
 }
 } // namespace testenv

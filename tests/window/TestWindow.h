@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -31,7 +33,7 @@ public:
     void typeText (const juce::String& text);
     void typeKey (const char* keysymName);
 
-    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
     void settle();
 
     void paint (juce::Graphics& g) override;

@@ -217,6 +217,33 @@ TEST_F (Dialogs, ClicksBesideTheCardStayWithTheHost)
     EXPECT_EQ (parent.getComponentAt (button.getBounds().getCentre() + host->dialogContent->getPosition()), &button);
 }
 
+// The dim goes down the stack only to a dialog that stays: one that is itself
+// fading out would take it away with it, half-way through.
+TEST_F (Dialogs, ADialogClosingOverOneThatIsFadingOutFadesTheDimItself)
+{
+    openConfirm();
+    run (300);
+    auto* lower = top();
+    openConfirm();
+    auto* upper = top();
+    run (300);
+
+    lower->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    run (64);
+    ASSERT_TRUE (lower->exiting());
+    EXPECT_TRUE (upper->paintsBackdrop());
+
+    upper->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (upper->paintsBackdrop());
+    EXPECT_FALSE (lower->paintsBackdrop());
+    EXPECT_EQ (backdropPainters(), 1);
+    run (125);
+    EXPECT_NEAR (upper->getBackdropLevel(), 0.5f, 0.01f);
+    run (150);
+    EXPECT_EQ (results, (std::vector<int> { 0, 1 }));
+    expectAllGone();
+}
+
 TEST_F (Dialogs, StackedDialogsShareOneBackdropWhicheverClosesFirst)
 {
     for (const bool upperFirst : { true, false })

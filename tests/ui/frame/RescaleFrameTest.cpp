@@ -480,7 +480,14 @@ TEST_F (FrameFixture, PressFromElsewhereReleasedOverTheButtonDoesNotOpenTheMenu)
     build();
     settle();
     auto& button = surface().getResizeButton();
-    button.mouseUp (testenv::makeMouseEvent (button, { 14.0f, 14.0f }));
+    const juce::Point<float> over (14.0f, 14.0f), elsewhere (-200.0f, -120.0f);
+
+    // Dragged over the button: were the drag delivered to it, the button would
+    // show itself pressed, and a plain button would click on the release.
+    button.mouseDrag (testenv::makeDragEvent (button, over, elsewhere));
+    button.setState (juce::Button::buttonDown);
+    button.mouseUp (testenv::makeDragEvent (button, over, elsewhere));
+    tick (250.0);
     EXPECT_EQ (surface().getMenuState(), Surface::idle);
 }
 
