@@ -7,16 +7,11 @@
 namespace
 {
 using render::ParameterValues;
+using render::with;
 
 // The chain after the output gain is linear with the limiter off, so two
 // renders of the same input differ only by what changed between them.
 const ParameterValues linearTail { { "clipMode", 0.0f } };
-
-ParameterValues with (ParameterValues values, const ParameterValues& more)
-{
-    values.insert (values.end(), more.begin(), more.end());
-    return values;
-}
 
 // A tone of exactly 48 samples per period: level windows of whole periods
 // ignore the low-frequency rounding residue of the single-precision DC blocker.

@@ -12,12 +12,7 @@
 namespace
 {
 using render::ParameterValues;
-
-ParameterValues with (ParameterValues values, const ParameterValues& more)
-{
-    values.insert (values.end(), more.begin(), more.end());
-    return values;
-}
+using render::with;
 
 // A 50 Hz square wave: after +24 dB the limiter turns it into a square of
 // +-threshold with jumps within one sample, which any filter after the

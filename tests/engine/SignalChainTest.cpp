@@ -8,6 +8,7 @@
 namespace
 {
 using render::ParameterValues;
+using render::with;
 
 struct DryCase
 {
@@ -22,12 +23,6 @@ ParameterValues busyParameters()
     return { { "outputGain", 9.0f }, { "outLowCutFreq", 200.0f }, { "outHighCutFreq", 3000.0f }, { "clipMode", 2.0f },
              { "filterPosition", 0.0f }, { "wetPolarity", 1.0f }, { "msDelayForPhase", 3.3f }, { "slam", 70.0f },
              { "attitude", 40.0f }, { "sculpt", 90.0f } };
-}
-
-ParameterValues with (ParameterValues values, const ParameterValues& more)
-{
-    values.insert (values.end(), more.begin(), more.end());
-    return values;
 }
 
 TEST (SignalChain, WeightZeroGivesTheInputBitForBit)

@@ -2,6 +2,12 @@
 
 namespace render
 {
+ParameterValues with (ParameterValues values, const ParameterValues& more)
+{
+    values.insert (values.end(), more.begin(), more.end());
+    return values;
+}
+
 void setParameter (ZelmoAudioProcessor& processor, const juce::String& id, float realValue)
 {
     auto* parameter = processor.parameters.getParameter (id);

@@ -13,6 +13,9 @@ namespace render
 {
 using ParameterValues = std::vector<std::pair<juce::String, float>>;
 
+// The values followed by more; a later entry wins where both set one.
+ParameterValues with (ParameterValues values, const ParameterValues& more);
+
 // Sets a parameter to a real value (dB, Hz, percent, choice index, 0/1).
 void setParameter (ZelmoAudioProcessor& processor, const juce::String& id, float realValue);
 void setParameters (ZelmoAudioProcessor& processor, const ParameterValues& values);
