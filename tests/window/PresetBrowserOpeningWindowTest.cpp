@@ -193,7 +193,8 @@ TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
             peer->grabFocus();
         driver.waitUntil ([this]
             { return driver.window().hasSystemFocus(); });
-        driver.pump (100);
+        // The focus-in must reach JUCE before the focus goes away again.
+        testenv::pumpMessagesUntilIdle (100);
         ASSERT_TRUE (zelmoXTakeFocusAway());
         driver.waitUntil ([&]
             { return !inFront(); },
@@ -206,11 +207,16 @@ TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
     }
 
     const auto opened = openBrowser();
-    driver.pump (500);
+    // The browser takes the focus as it opens; once JUCE counts the process
+    // in front again, the box's own focus check (every 200 ms) must have had
+    // its turns without closing it.
+    const auto backInFront = driver.waitUntil (inFront);
+    testenv::pumpMessagesUntilIdle (500);
     const auto stillOpen = browserShowing();
     zelmoXReleaseFocusThief();
 
     ASSERT_TRUE (opened);
+    EXPECT_TRUE (backInFront);
     EXPECT_TRUE (stillOpen);
 }
 
