@@ -1,7 +1,6 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
 #include "engine/ZelmoAudioProcessor.h"
-#include "state/PresetNames.h"
 #include "state/PresetStore.h"
 #include "ui/dialogs/DialogFactory.h"
 
@@ -74,7 +73,7 @@ void ZelmoAudioProcessorEditor::doSavePreset()
                 return;
             }
 
-            const auto name = sanitisePresetName (text);
+            const auto name = target.getFileNameWithoutExtension();
             if (target.existsAsFile())
             {
                 auto onAnswer = [this, name] (int answer)

@@ -57,7 +57,6 @@ ZelmoAudioProcessorEditor::ZelmoAudioProcessorEditor (ZelmoAudioProcessor& proce
       presetStore (processorToUse.presetStore.get()),
       presetEntries (presetModel.presetEntries),
       presetsScanned (presetModel.presetsScanned),
-      pendingSlotLabelRefresh (presetModel.presetLabelRefreshPending),
       presetNameButton ("Default", applyMontserratFont()),
       previousPresetButton ("<", makeMediumFont (18.0f)),
       nextPresetButton (">", makeMediumFont (18.0f)),

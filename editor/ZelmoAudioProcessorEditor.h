@@ -190,7 +190,6 @@ public:
     bool& presetsScanned;
     std::map<juce::String, bool> folderExpandedStates;
 
-    std::atomic<bool>& pendingSlotLabelRefresh;
     std::atomic<bool> pendingBypassRefresh { false };
     std::atomic<bool> pendingToggleRefresh { false };
     std::atomic<bool> bypassState { false };
