@@ -329,21 +329,26 @@ SaveResult PresetModel::savePresetWithName (const juce::String& name)
     return result;
 }
 
-bool PresetModel::deleteUserPreset (const juce::String& key)
+juce::File PresetModel::deletableUserPresetFile (const juce::String& key) const
 {
-    if (presetStore == nullptr || ! key.startsWithIgnoreCase ("User/"))
-        return false;
+    if (presetStore == nullptr || ! key.startsWithIgnoreCase (userKeyPrefix))
+        return {};
 
     const auto file = presetStore->resolvePresetFile (key);
-    if (file == juce::File())
-        return false;
+    if (file == juce::File() || ! file.isAChildOf (presetStore->presetsRoot.getChildFile ("User")))
+        return {};
 
-    const auto userFolder = presetStore->presetsRoot.getChildFile ("User");
-    if (! file.isAChildOf (userFolder))
+    return file;
+}
+
+bool PresetModel::deleteUserPresetFile (const juce::File& file)
+{
+    if (presetStore == nullptr || file == juce::File())
         return false;
 
     // A link is never followed: only a regular file that really lies in the
     // user folder goes.
+    const auto userFolder = presetStore->presetsRoot.getChildFile ("User");
     if (! PresetFiles::isRegularFileNotLink (file) || ! PresetFiles::liesInsideAfterResolvingLinks (file, userFolder))
         return false;
 
@@ -377,12 +382,15 @@ void PresetModel::confirmAndDeleteCurrent()
     if (! splitPresetKey (key, folder, name))
         name = key;
 
+    // The answer acts on the preset the question names: a host restoring a
+    // state while the question is open rewrites the active slot's key.
+    const auto named = deletableUserPresetFile (key);
     dialogs.showConfirm (view.dialogParent(), "Delete Preset",
                          "Are you sure you want to permanently delete\n\"" + name + "\"?",
-                         "Delete", "Cancel", [this] (int code) { deleteAnswered (code); });
+                         "Delete", "Cancel", [this, named] (int code) { deleteAnswered (code, named); });
 }
 
-void PresetModel::deleteAnswered (int code)
+void PresetModel::deleteAnswered (int code, const juce::File& named)
 {
     if (code != 1)
     {
@@ -390,8 +398,7 @@ void PresetModel::deleteAnswered (int code)
         return;
     }
 
-    const auto key = slotPresetKeys[(size_t) slotIndex (slots.activeSlot())];
-    if (! deleteUserPreset (key))
+    if (! deleteUserPresetFile (named))
     {
         showNotice ("Delete Preset", "We couldn't delete this preset. Please try again.");
         return;

@@ -126,13 +126,18 @@ public:
     // name would exceed the 255 bytes a file system allows).
     juce::File userPresetFile (const juce::String& name) const;
 
-    // "Delete Current Preset": asks first, then deletes the active slot's
-    // user preset, rescans and loads "Factory/Default".
+    // "Delete Current Preset": asks about the active slot's user preset and,
+    // once confirmed, deletes the file the question named, rescans and loads
+    // "Factory/Default".
     void confirmAndDeleteCurrent();
 
-    // Removes the user preset file of key: only a regular file (not a link)
-    // that lies inside presetsRoot/User once links are resolved.
-    bool deleteUserPreset (const juce::String& key);
+    // The file a delete of key may remove: the empty file unless key begins
+    // with "User/" and resolves strictly to a file inside presetsRoot/User.
+    juce::File deletableUserPresetFile (const juce::String& key) const;
+
+    // Removes a user preset file: only a regular file (not a link) that lies
+    // inside presetsRoot/User once links are resolved.
+    bool deleteUserPresetFile (const juce::File& file);
 
     // Any thread (host automation may change parameters on the audio
     // thread): a tracked parameter changed. Outside the echo window the next
@@ -167,7 +172,7 @@ private:
     juce::String keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const;
     SaveResult writeUserPresetFile (const juce::File& target);
     void showNotice (const juce::String& title, const juce::String& message);
-    void deleteAnswered (int code);
+    void deleteAnswered (int code, const juce::File& named);
 
     PresetSlotAccess& slots;
     PresetModelView& view;

@@ -7,10 +7,9 @@
 
 namespace
 {
-// Save Preset from the name prompt on: the overwrite question is asked about
-// the very file the save then writes, and a name that can never be saved is
-// refused before anything is written.
-class SavePresetCommand : public testenv::EditorFixture
+// The preset commands as the user answers their dialogs, on a processor and
+// editor without a window.
+class PresetCommand : public testenv::EditorFixture
 {
 protected:
     WexDialog::EmbeddedDialogHost* topHost() const
@@ -18,6 +17,29 @@ protected:
         return dynamic_cast<WexDialog::EmbeddedDialogHost*> (editor->topDialogHost.get());
     }
 
+    static WexDialog::ConfirmContent* confirmCard (WexDialog::EmbeddedDialogHost* host)
+    {
+        return host != nullptr ? dynamic_cast<WexDialog::ConfirmContent*> (host->dialogContent) : nullptr;
+    }
+
+    void closeDialogs()
+    {
+        for (int i = 0; i < 4 && editor->hasOpenDialog(); ++i)
+            if (auto* host = topHost())
+                host->finish (0);
+        editor.reset();
+        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+    }
+
+    juce::File userFolder() const { return processor->presetStore->presetsRoot.getChildFile ("User"); }
+};
+
+// Save Preset from the name prompt on: the overwrite question is asked about
+// the very file the save then writes, and a name that can never be saved is
+// refused before anything is written.
+class SavePresetCommand : public PresetCommand
+{
+protected:
     // Opens the prompt, types name and confirms it; the title of the dialog
     // that follows, or empty when none is open.
     juce::String typeName (const juce::String& name)
@@ -35,20 +57,9 @@ protected:
         auto* next = topHost();
         if (next == nullptr || next == host)
             return {};
-        auto* confirm = dynamic_cast<WexDialog::ConfirmContent*> (next->dialogContent);
+        auto* confirm = confirmCard (next);
         return confirm != nullptr ? confirm->titleLabel.getText() : "(other dialog)";
     }
-
-    void closeDialogs()
-    {
-        for (int i = 0; i < 4 && editor->hasOpenDialog(); ++i)
-            if (auto* host = topHost())
-                host->finish (0);
-        editor.reset();
-        editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
-    }
-
-    juce::File userFolder() const { return processor->presetStore->presetsRoot.getChildFile ("User"); }
 };
 
 TEST_F (SavePresetCommand, EverySpellingOfAnExistingNameAsksFirst)
@@ -112,6 +123,74 @@ TEST_F (SavePresetCommand, NamesWhoseFileCannotExistAreRefusedAtOnce)
         closeDialogs();
         userFolder().deleteRecursively();
         userFolder().createDirectory();
+    }
+}
+
+// Delete Current Preset deletes the preset its question named, whatever a
+// host restores while the question is open; when that preset's file is gone
+// by the answer, nothing else is deleted.
+class DeletePresetCommand : public PresetCommand
+{
+};
+
+TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
+{
+    struct Case
+    {
+        const char* name;
+        bool namedFileRemovedMeanwhile;
+    };
+    const Case cases[] = {
+        { "a host restores a state naming another user preset", false },
+        { "the named preset's file is removed as well", true },
+    };
+
+    const auto victim = userFolder().getChildFile ("Victim.wex");
+    const auto keep = userFolder().getChildFile ("Keep.wex");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->savePresetWithName ("Victim");
+        juce::MemoryBlock victimState;
+        processor->getStateInformation (victimState);
+        editor->savePresetWithName ("Keep");
+        ASSERT_TRUE (victim.existsAsFile());
+        ASSERT_TRUE (keep.existsAsFile());
+
+        editor->confirmAndDeleteCurrent();
+        auto* question = topHost();
+        ASSERT_NE (confirmCard (question), nullptr);
+        ASSERT_EQ (confirmCard (question)->messageLabel.getText(), "Are you sure you want to permanently delete\n\"Keep\"?");
+
+        processor->setStateInformation (victimState.getData(), (int) victimState.getSize());
+        ASSERT_TRUE (testenv::pumpMessagesUntil ([this] { return editor->presetNameButton.getButtonText() == " Victim "; }));
+        if (c.namedFileRemovedMeanwhile)
+            ASSERT_TRUE (keep.deleteFile());
+
+        question->finish (WexDialog::confirmed);
+
+        EXPECT_TRUE (victim.existsAsFile());
+        EXPECT_FALSE (keep.exists());
+
+        auto* notice = topHost() != question ? confirmCard (topHost()) : nullptr;
+        if (c.namedFileRemovedMeanwhile)
+        {
+            ASSERT_NE (notice, nullptr);
+            EXPECT_EQ (notice->titleLabel.getText(), "Delete Preset");
+            EXPECT_EQ (notice->messageLabel.getText(), "We couldn't delete this preset. Please try again.");
+            EXPECT_EQ (editor->presetNameButton.getButtonText(), " Victim ");
+        }
+        else
+        {
+            EXPECT_EQ (notice, nullptr);
+            EXPECT_EQ (editor->slotPresetKeys[0], "Factory/Default");
+            EXPECT_EQ (editor->presetNameButton.getButtonText(), " Default ");
+        }
+
+        closeDialogs();
+        victim.deleteFile();
+        keep.deleteFile();
     }
 }
 } // namespace
