@@ -63,8 +63,9 @@ void ZelmoAudioProcessorEditor::doSavePreset()
                 return;
             }
 
-            // The question and the save look at the same file; a name that
-            // can never be saved is refused before anything is asked.
+            // The question and the save look at the same file, which is
+            // handed on as it is; a name that can never be saved is refused
+            // before anything is asked.
             const auto target = presetModel.userPresetFile (text);
             if (target == juce::File())
             {
@@ -73,21 +74,20 @@ void ZelmoAudioProcessorEditor::doSavePreset()
                 return;
             }
 
-            const auto name = target.getFileNameWithoutExtension();
             if (target.existsAsFile())
             {
-                auto onAnswer = [this, name] (int answer)
+                auto onAnswer = [this, target] (int answer)
                 {
                     if (answer == WexDialog::confirmed)
-                        savePresetWithName (name);
+                        presetModel.savePresetToFile (target);
                     repaint();
                 };
-                showConfirm (this, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?",
+                showConfirm (this, "Overwrite Preset", "\"" + target.getFileNameWithoutExtension() + "\" already exists. Overwrite it?",
                     "OVERWRITE", "CANCEL", onAnswer);
                 return;
             }
 
-            savePresetWithName (name);
+            presetModel.savePresetToFile (target);
             repaint();
         });
 }

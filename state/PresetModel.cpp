@@ -146,7 +146,11 @@ bool PresetModel::loadPresetByName (const juce::String& key)
         k = findInitialPresetKey (presetEntries);
     }
 
-    const auto file = presetStore->findPresetFile (k);
+    return loadResolvedPreset (presetStore->findPresetFile (k), k);
+}
+
+bool PresetModel::loadResolvedPreset (const juce::File& file, const juce::String& requestedKey)
+{
     if (view.isPresetBrowserOpen())
         view.dismissPresetCallout();
 
@@ -169,7 +173,7 @@ bool PresetModel::loadPresetByName (const juce::String& key)
 
         presetStore->applyPresetTree (tree);
 
-        const auto newKey = keyForLoadedFile (file, k);
+        const auto newKey = keyForLoadedFile (file, requestedKey);
         slotPresetKeys[(size_t) slot] = newKey;
         slots.setSlotPresetPath (slot, newKey);
 
@@ -257,15 +261,6 @@ juce::File PresetModel::userPresetFile (const juce::String& name) const
     return target;
 }
 
-SaveResult PresetModel::writeUserPreset (const juce::String& name)
-{
-    const auto target = userPresetFile (name);
-    if (target == juce::File())
-        return SaveResult::invalidName;
-
-    return writeUserPresetFile (target);
-}
-
 SaveResult PresetModel::writeUserPresetFile (const juce::File& target)
 {
     const auto folder = target.getParentDirectory();
@@ -311,15 +306,22 @@ SaveResult PresetModel::writeUserPresetFile (const juce::File& target)
 
 SaveResult PresetModel::savePresetWithName (const juce::String& name)
 {
+    return savePresetToFile (userPresetFile (name));
+}
+
+SaveResult PresetModel::savePresetToFile (const juce::File& target)
+{
     if (presetStore == nullptr)
         return SaveResult::invalidName;
 
-    const auto result = writeUserPreset (name);
+    const auto result = target == juce::File() ? SaveResult::invalidName : writeUserPresetFile (target);
 
     if (result == SaveResult::saved)
     {
         rescanPresets();
-        loadPresetByName (userKeyPrefix + sanitisePresetName (name));
+        // The file just written is the one loaded: a key found again from a
+        // name could lead elsewhere.
+        loadResolvedPreset (target, userKeyPrefix + target.getFileNameWithoutExtension());
     }
     else
     {

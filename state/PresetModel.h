@@ -113,12 +113,13 @@ public:
     void syncSlotPresetState (int slot);
     void syncSlotPresetFromProcessor (int slot);
 
-    // Writes the live state as "User/<cleaned name>", then rescans and loads
-    // it; any failure shows the dialog of its result code.
-    SaveResult savePresetWithName (const juce::String& name);
+    // Writes the live state to target, then rescans and loads that very
+    // file, under the key its path gives; any failure shows the dialog of its
+    // result code. The empty file is an invalid name.
+    SaveResult savePresetToFile (const juce::File& target);
 
-    // The file step of a save alone, with no dialog, rescan or load.
-    SaveResult writeUserPreset (const juce::String& name);
+    // savePresetToFile on the file that userPresetFile gives for name.
+    SaveResult savePresetWithName (const juce::String& name);
 
     // The file that saving a typed name writes, for the overwrite question
     // and the write alike; the empty file when the name can never be saved
@@ -170,6 +171,7 @@ private:
     void copySlotInfo (int slot, const PresetSlotAccess::SlotInfo& info);
     void copyActiveSlotDirtyFlag();
     juce::String keyForLoadedFile (const juce::File& file, const juce::String& requestedKey) const;
+    bool loadResolvedPreset (const juce::File& file, const juce::String& requestedKey);
     SaveResult writeUserPresetFile (const juce::File& target);
     void showNotice (const juce::String& title, const juce::String& message);
     void deleteAnswered (int code, const juce::File& named);

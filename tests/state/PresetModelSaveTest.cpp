@@ -91,6 +91,24 @@ TEST_F (PresetModelSave, SavedPresetIsWrittenAndLoaded)
     EXPECT_EQ (processor.parameters.getRawParameterValue ("slam")->load(), 5.0f);
 }
 
+TEST_F (PresetModelSave, TheFileGivenIsTheFileWrittenAndLoaded)
+{
+    // Cleaned again, this file's name would be "Two Spaces": the save must
+    // neither write nor load a file found again from the name.
+    const auto target = userFolder.getChildFile ("Two  Spaces.wex");
+    set ("slam", 33.0f);
+
+    EXPECT_EQ (model.savePresetToFile (target), SaveResult::saved);
+
+    EXPECT_TRUE (target.loadFileAsString().contains ("id=\"slam\" value=\"33.0\""));
+    EXPECT_FALSE (userFolder.getChildFile ("Two Spaces.wex").exists());
+    EXPECT_TRUE (dialogs.shown.empty());
+    EXPECT_EQ (view.flashes, 1);
+    EXPECT_EQ (model.slotPresetKeys[0], "User/Two  Spaces");
+    EXPECT_EQ (slots.keys[0], "User/Two  Spaces");
+    EXPECT_EQ (view.label, " Two  Spaces ");
+}
+
 TEST_F (PresetModelSave, LongNamesWhoseFileFitsAreSaved)
 {
     // 58 four-byte characters: 232 bytes, 236 with the ending, within the
