@@ -22,7 +22,9 @@ struct PresetBrowserFixture : public ::testing::Test
     FolderExpandedStates folderStates;
     juce::StringArray calls;
     std::unique_ptr<PresetCalloutContent> content;
-    const bool savedInstallFlag = factoryInstallIncomplete.load();
+    // The flag is process-wide: an earlier test's failed installation must
+    // not put its notice into these rows.
+    const bool savedInstallFlag = factoryInstallIncomplete.exchange (false);
 
     ~PresetBrowserFixture() override { factoryInstallIncomplete = savedInstallFlag; }
 

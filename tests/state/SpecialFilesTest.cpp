@@ -236,7 +236,7 @@ TEST_F (SpecialFiles, FactoryInstallationNeverWritesThroughALinkedCategoryFolder
     installFactoryPresets (home.presetsRoot());
 
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_TRUE (factoryInstallIncomplete.load());
+    EXPECT_TRUE (factoryInstallIncomplete.exchange (false));
     EXPECT_TRUE (home.presetsRoot().getChildFile ("Factory/Default.wex").existsAsFile());
 }
 } // namespace
