@@ -1,6 +1,8 @@
 #include "state/BoundedXml.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -347,6 +349,55 @@ bool hasDeclaration (const juce::String& text)
             return true;
     return false;
 }
+
+// Well-formed UTF-8 only. The framework's check lets overlong forms through,
+// which its conversion then reads as plain characters: "\xC0\xAE\xC0\xAE" as
+// "..", "\xC0\xAF" as "/". A name on disk could so pass for a path step or a
+// separator. Surrogates and code points past U+10FFFF are no characters.
+bool isWellFormedUtf8 (const unsigned char* bytes, size_t size)
+{
+    // The lead bytes with the length of their sequence and the range of the
+    // byte that follows: its range rules out the overlong forms (after E0 and
+    // F0), the surrogates (after ED) and what lies past U+10FFFF (after F4).
+    // C0, C1 and F5 to FF lead nothing; later bytes are 80 to BF.
+    struct Lead
+    {
+        unsigned char first, last;
+        size_t length;
+        unsigned char low, high;
+    };
+    static constexpr Lead leads[] = {
+        { 0xc2, 0xdf, 2, 0x80, 0xbf },
+        { 0xe0, 0xe0, 3, 0xa0, 0xbf },
+        { 0xe1, 0xec, 3, 0x80, 0xbf },
+        { 0xed, 0xed, 3, 0x80, 0x9f },
+        { 0xee, 0xef, 3, 0x80, 0xbf },
+        { 0xf0, 0xf0, 4, 0x90, 0xbf },
+        { 0xf1, 0xf3, 4, 0x80, 0xbf },
+        { 0xf4, 0xf4, 4, 0x80, 0x8f },
+    };
+
+    for (size_t i = 0; i < size;)
+    {
+        if (bytes[i] < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        const auto* lead = std::find_if (std::begin (leads), std::end (leads),
+                                         [b = bytes[i]] (const Lead& l) { return b >= l.first && b <= l.last; });
+        if (lead == std::end (leads) || size - i < lead->length || bytes[i + 1] < lead->low || bytes[i + 1] > lead->high)
+            return false;
+
+        for (size_t k = 2; k < lead->length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += lead->length;
+    }
+    return true;
+}
 } // namespace
 
 bool isWithinLimits (const juce::String& text, const Limits& limits)
@@ -404,7 +455,7 @@ bool decodeUtf8 (const void* data, size_t sizeInBytes, juce::String& out)
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, sizeInBytes)))
         sizeInBytes = (size_t) (zero - text);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
+    if (! isWellFormedUtf8 (reinterpret_cast<const unsigned char*> (text), sizeInBytes))
         return false;
 
     out = juce::String::fromUTF8 (text, (int) sizeInBytes);

@@ -46,9 +46,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits&
 std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t sizeInBytes, const Limits& limits);
 
 // UTF-8 bytes that came from outside (a file, a file name, a chunk) as text,
-// up to the first zero byte. False, with out empty, for an invalid or cut-off
-// sequence: the framework's conversion asserts on such bytes and steps past
-// the end of a sequence cut off at the end of the data.
+// up to the first zero byte. False, with out empty, unless those bytes are
+// well-formed UTF-8: a stray or cut-off sequence (the framework's conversion
+// asserts on such bytes and steps past the end of one cut off at the end of
+// the data), an overlong form (which it reads as the shorter character, so a
+// name could spell ".." or "/"), a surrogate or a code point past U+10FFFF.
 bool decodeUtf8 (const void* data, size_t sizeInBytes, juce::String& out);
 
 // A text file's bytes: as decodeUtf8, after an optional UTF-8 byte-order mark.

@@ -55,6 +55,14 @@ bool identityOf (const juce::File& folder, Identity& out)
     out = { info.st_dev, info.st_ino };
     return true;
 }
+
+// A name that is joined by hand into a path must stay one step of it: ".."
+// or a '/' would make the path name some other file, and "." or nothing the
+// folder itself.
+bool isSingleStepName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsChar ('/');
+}
 #endif
 } // namespace
 
@@ -131,15 +139,18 @@ juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String&
             if (entry == nullptr)
                 break;
 
-            if (std::strcmp (entry->d_name, ".") == 0 || std::strcmp (entry->d_name, "..") == 0)
-                continue;
-
-            --entriesLeft;
-
             // A name is bytes: one that is not UTF-8 names no preset, and the
             // framework's text would step past its end.
             juce::String name;
-            if (! BoundedXml::decodeUtf8 (entry->d_name, std::strlen (entry->d_name), name))
+            const auto decoded = BoundedXml::decodeUtf8 (entry->d_name, std::strlen (entry->d_name), name);
+
+            // The folder's own "." and ".." are no entries of it and do not
+            // count against the bound.
+            if (decoded && ! isSingleStepName (name))
+                continue;
+
+            --entriesLeft;
+            if (! decoded)
                 continue;
 
             struct stat info {};

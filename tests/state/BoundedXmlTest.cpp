@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 juce::MemoryBlock chunkOfText (const char* bytes, size_t size)
@@ -116,6 +118,58 @@ TEST (BoundedXml, BinaryChunks)
         EXPECT_EQ (BoundedXml::fromBinary (c.chunk.getData(), c.chunk.getSize(), BoundedXml::documentLimits) != nullptr, c.accepted);
     }
     EXPECT_EQ (BoundedXml::fromBinary (nullptr, 100, BoundedXml::documentLimits), nullptr);
+}
+
+TEST (BoundedXml, OnlyWellFormedUtf8IsDecoded)
+{
+    using namespace std::string_literals;
+    const auto character = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+
+    // Refused bytes give the empty text.
+    struct Case { const char* name; std::string bytes; bool accepted; juce::String text; };
+    const Case cases[] = {
+        { "empty", "", true, "" },
+        { "ASCII", "Pick Attack", true, "Pick Attack" },
+        { "two bytes", "x\xc3\xa9", true, "x" + character (0xe9) },
+        { "three bytes", "\xe6\xb3\xa8", true, character (0x6ce8) },
+        { "four bytes", "\xf0\x9f\x98\x80", true, character (0x1f600) },
+        { "last before the surrogates", "\xed\x9f\xbf", true, character (0xd7ff) },
+        { "first after the surrogates", "\xee\x80\x80", true, character (0xe000) },
+        { "U+10FFFF", "\xf4\x8f\xbf\xbf", true, character (0x10ffff) },
+        { "a zero byte ends the text", "ab\0\xc0\xaf"s, true, "ab" },
+        { "overlong slash", "a\xc0\xaf" "b", false, "" },
+        { "overlong dots", "\xc0\xae\xc0\xae", false, "" },
+        { "overlong from C1", "\xc1\x81", false, "" },
+        { "overlong three bytes", "\xe0\x80\xaf", false, "" },
+        { "overlong three bytes, highest", "\xe0\x9f\xbf", false, "" },
+        { "overlong four bytes", "\xf0\x80\x80\xaf", false, "" },
+        { "overlong four bytes, highest", "\xf0\x8f\xbf\xbf", false, "" },
+        { "high surrogate", "\xed\xa0\x80", false, "" },
+        { "low surrogate", "\xed\xbf\xbf", false, "" },
+        { "past U+10FFFF", "\xf4\x90\x80\x80", false, "" },
+        { "lead byte F5", "\xf5\x80\x80\x80", false, "" },
+        { "byte FF", "\xff", false, "" },
+        { "stray continuation byte", "a\x80", false, "" },
+        { "cut off two bytes", "a\xc3", false, "" },
+        { "cut off three bytes", "\xe6\xb3", false, "" },
+        { "cut off four bytes", "\xf0\x9f\x98", false, "" },
+        { "cut off before a letter", "\xc3" "a", false, "" },
+        { "cut off by a zero byte", "\xc3\0\xa9"s, false, "" },
+        { "third byte no continuation", "\xe6\xb3" "a", false, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String out = "stale";
+        EXPECT_EQ (BoundedXml::decodeUtf8 (c.bytes.data(), c.bytes.size(), out), c.accepted);
+        EXPECT_EQ (out, c.text);
+
+        // A text file's bytes are held to the same rule after a byte-order mark.
+        const auto withMark = "\xef\xbb\xbf" + c.bytes;
+        juce::String fileText = "stale";
+        EXPECT_EQ (BoundedXml::decodeUtf8File (juce::MemoryBlock (withMark.data(), withMark.size()), fileText), c.accepted);
+        EXPECT_EQ (fileText, c.text);
+    }
 }
 
 TEST (BoundedXml, Base64SizesAreCheckedBeforeAnyAllocation)

@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +114,77 @@ TEST (FolderWalk, NamesThatAreNotUtf8AreLeftOut)
 
     EXPECT_EQ (relativePaths (FolderWalk::findFiles (root, "*.wex", FolderWalk::Links::follow), root),
                juce::StringArray ({ "fine.wex" }));
+}
+
+// Files and folders named with raw bytes, removed again by the same bytes
+// however the test ends: the framework's own walk, which empties the
+// temporary home, reads such names as other paths.
+class RawlyNamedEntries
+{
+public:
+    ~RawlyNamedEntries()
+    {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::remove (it->c_str());
+    }
+
+    bool makeFolder (const std::string& path) { return remember (path, ::mkdir (path.c_str(), 0755) == 0); }
+
+    bool makeFile (const std::string& path)
+    {
+        const auto fd = ::open (path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close (fd);
+        return remember (path, fd >= 0);
+    }
+
+private:
+    bool remember (const std::string& path, bool madeIt)
+    {
+        if (madeIt)
+            made.push_back (path);
+        return madeIt;
+    }
+
+    std::vector<std::string> made;
+};
+
+TEST (FolderWalk, NamesThatSpellAnotherPathAreNeverJoined)
+{
+    // Overlong forms that the framework's conversion reads as "..", "/" and a
+    // plain letter. Joined into a path, ".." and "/" name other files: the
+    // hidden preset would be listed as tree/Hidden.wex, and a walk could
+    // leave the tree.
+    const auto scratch = testenv::makeScratchFolder ("walk-steps");
+    const auto tree = scratch.getChildFile ("tree");
+    testenv::writeTextFile (scratch.getChildFile ("Outside.wex"), "x");
+    testenv::writeTextFile (tree.getChildFile ("Top.wex"), "x");
+    testenv::writeTextFile (tree.getChildFile ("x/Plain.wex"), "x");
+
+    const auto x = std::string (tree.getChildFile ("x").getFullPathName().toRawUTF8());
+    const auto dots = x + "/\xc0\xae\xc0\xae";
+    const auto slash = x + "/\xc0\xaf";
+    RawlyNamedEntries raw;
+    ASSERT_TRUE (raw.makeFolder (dots));
+    ASSERT_TRUE (raw.makeFile (dots + "/Hidden.wex"));
+    ASSERT_TRUE (raw.makeFolder (slash));
+    ASSERT_TRUE (raw.makeFile (slash + "/Slash.wex"));
+    ASSERT_TRUE (raw.makeFile (x + "/\xc0\xae\xc0\xae\xc0\xafHidden.wex"));
+    ASSERT_TRUE (raw.makeFile (x + "/\xc1\x81.wex"));
+
+    for (const auto links : { FolderWalk::Links::follow, FolderWalk::Links::skip })
+    {
+        SCOPED_TRACE (links == FolderWalk::Links::follow ? "links followed" : "links skipped");
+        const auto found = FolderWalk::findFiles (tree, "*.wex", links);
+        for (const auto& file : found)
+        {
+            SCOPED_TRACE (file.getFullPathName());
+            EXPECT_TRUE (file.isAChildOf (tree));
+            EXPECT_TRUE (file.existsAsFile());
+        }
+        EXPECT_FALSE (found.contains (tree.getChildFile ("Hidden.wex")));
+        EXPECT_EQ (relativePaths (found, tree), juce::StringArray ({ "Top.wex", "x/Plain.wex" }));
+    }
 }
 
 // Every scan of preset folders, end to end, with a link to "/", a cycle
