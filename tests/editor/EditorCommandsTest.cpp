@@ -1,3 +1,4 @@
+#include "editor/InfoKeyListener.h"
 #include "editor/PresetStepping.h"
 #include "editor/WebLinks.h"
 #include "tests/editor/EditorFixture.h"
@@ -198,6 +199,71 @@ TEST_F (EditorCommandsTest, BypassCommandTogglesTheParameter)
     EXPECT_GT (value (ParameterIds::bypassOn), 0.5f);
     editor->handleCommandMessage (Editor::cmdToggleBypass);
     EXPECT_LT (value (ParameterIds::bypassOn), 0.5f);
+}
+
+// The parameter values a host hears: the wrappers listen to the processor.
+struct HostValueRecorder : public juce::AudioProcessorListener
+{
+    explicit HostValueRecorder (juce::AudioProcessor& p)
+        : processor (p)
+    {
+        processor.addListener (this);
+    }
+
+    ~HostValueRecorder() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values.push_back ({ index, value }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::vector<std::pair<int, float>> values;
+};
+
+// A host may send exactly one half for an on/off switch (the VST3 and LV2
+// wrappers pass it on through setValueNotifyingHost), and one half reads as
+// on: B and the polarity button then switch it off. The filter position is a
+// two-way choice, which keeps whole choices only and rounds a half to the
+// first: a host's half arrives there as PRE, and its button makes it POST.
+TEST_F (EditorCommandsTest, TogglesSwitchOffWhatAHostSentAsOneHalf)
+{
+    auto& e = *editor;
+    processor->uiShortcutsFlags.store (1);
+    const auto bKey = [&e]
+    { EXPECT_TRUE (e.infoKeyListener->keyPressed (juce::KeyPress ('b', {}, 'b'), &e)); };
+    const auto polarityClick = [&e]
+    { e.buttonClicked (&e.polarityButton); };
+    const auto filterClick = [&e]
+    { e.buttonClicked (&e.filterPositionButton); };
+
+    struct Case
+    {
+        const char* command;
+        std::function<void()> run;
+        const char* id;
+        float sent, arrives, after;
+    };
+    const Case cases[] = {
+        { "B key", bKey, ParameterIds::bypassOn, 0.5f, 0.5f, 0.0f },
+        { "B key", bKey, ParameterIds::bypassOn, 0.4999f, 0.4999f, 1.0f },
+        { "polarity button", polarityClick, ParameterIds::wetPolarity, 0.5f, 0.5f, 0.0f },
+        { "polarity button", polarityClick, ParameterIds::wetPolarity, 0.4999f, 0.4999f, 1.0f },
+        { "filter position button", filterClick, ParameterIds::filterPosition, 0.5f, 0.0f, 1.0f },
+        { "filter position button", filterClick, ParameterIds::filterPosition, 0.4999f, 0.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.command) + " after " + juce::String (c.sent, 4));
+        auto& parameter = *processor->parameters.getParameter (c.id);
+        parameter.setValueNotifyingHost (c.sent);
+        ASSERT_EQ (parameter.getValue(), c.arrives);
+
+        HostValueRecorder host (*processor);
+        c.run();
+        EXPECT_EQ (parameter.getValue(), c.after);
+        const std::vector<std::pair<int, float>> heard { { parameter.getParameterIndex(), c.after } };
+        EXPECT_EQ (host.values, heard);
+    }
 }
 
 TEST_F (EditorCommandsTest, CommandsDoNothingWhileADialogIsOpenOrForUnknownIds)

@@ -57,14 +57,15 @@ TEST_F (Sync, ChangesInsideTheEchoWindowOfALoadLeaveTheLabelAlone)
     EXPECT_EQ (editor->presetNameButton.getButtonText(), " Default ");
 }
 
-// The interface clock anywhere in its 49.7-day cycle, the last point with an
-// echo window that runs across the wrap.
+// The interface clock anywhere in its 49.7-day cycle, the last points with an
+// echo window that runs across the wrap: its end already wrapped while the
+// clock has not, down to an end of 1.
 TEST_F (Sync, EditsMarkThePresetAndEchoesDoNotAtAnyPointOfTheClockCycle)
 {
     const auto label = [this]
     { return editor->presetNameButton.getButtonText(); };
 
-    for (const juce::uint32 start : { 0x7FFFFF00u, 0x80000100u, 0xFFFFFF00u, 0xFFFFFFD0u })
+    for (const juce::uint32 start : { 0x7FFFFF00u, 0x80000100u, 0xFFFFFF00u, 0xFFFFFFD0u, 0xFFFFFFC5u, 0xFFFFFFF8u })
     {
         SCOPED_TRACE (juce::String::toHexString ((juce::int64) start));
         editor.reset();
@@ -85,7 +86,11 @@ TEST_F (Sync, EditsMarkThePresetAndEchoesDoNotAtAnyPointOfTheClockCycle)
         editor->handleCommandMessage (ZelmoAudioProcessorEditor::cmdSwitchStateSlot);
         ASSERT_FALSE (processor->isStateA.load());
         EXPECT_EQ (label(), " Default ");
-        clock.advance (59);
+        clock.advance (1);
+        testenv::setReal (*processor, ParameterIds::mix, edited + 3.0f);
+        tick();
+        EXPECT_EQ (label(), " Default ") << "at the window's first millisecond";
+        clock.advance (58);
         testenv::setReal (*processor, ParameterIds::mix, edited + 5.0f);
         tick();
         ASSERT_TRUE (processor->dirtyB.load());

@@ -4,7 +4,8 @@
 namespace
 {
 // The interface clock anywhere in its 49.7-day cycle: a guard never armed
-// blocks nothing, and one armed runs its 220 ms, across the wrap too.
+// blocks nothing, and one armed runs its 220 ms, across the wrap too, where
+// its end has wrapped while the clock has not (down to an end of 1).
 class ClockCycleWindowTest : public testenv::EditorPresetFixture,
                              public ::testing::WithParamInterface<juce::uint32>
 {
@@ -37,9 +38,13 @@ TEST_P (ClockCycleWindowTest, TheReopenGuardRunsItsOwnLength)
     editor().togglePresetCallout();
     ASSERT_TRUE (waitUntilBrowserClosed());
 
-    clock.advance (219);
+    // Opening is synchronous: a box would exist at once.
+    clock.advance (1);
     editor().handleCommandMessage (ZelmoAudioProcessorEditor::cmdTogglePresetBrowser);
-    // Opening is synchronous: a box would exist now.
+    EXPECT_EQ (browserBox(), nullptr) << "reopened at the guard's first millisecond";
+
+    clock.advance (218);
+    editor().handleCommandMessage (ZelmoAudioProcessorEditor::cmdTogglePresetBrowser);
     EXPECT_EQ (browserBox(), nullptr) << "reopened inside the guard";
 
     clock.advance (1);
@@ -49,7 +54,7 @@ TEST_P (ClockCycleWindowTest, TheReopenGuardRunsItsOwnLength)
 }
 
 INSTANTIATE_TEST_SUITE_P (ClockPoints, ClockCycleWindowTest,
-    ::testing::Values (0x7FFFFF00u, 0x80000100u, 0xFFFFFF00u, 0xFFFFEF80u),
+    ::testing::Values (0x7FFFFF00u, 0x80000100u, 0xFFFFFF00u, 0xFFFFEF80u, 0xFFFFEF25u),
     [] (const ::testing::TestParamInfo<juce::uint32>& info)
     { return ("at_" + juce::String::toHexString ((juce::int64) info.param)).toStdString(); });
 } // namespace

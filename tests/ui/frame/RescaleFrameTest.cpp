@@ -77,6 +77,28 @@ struct FrameFixture : public ::testing::Test
 
     juce::Rectangle<int> frameSize() const { return { frame->getWidth(), frame->getHeight() }; }
 
+    // The host's window offers the frame this much room (frame pixels), and
+    // the wrapper passes it on as it does: the LV2 and Standalone wrappers
+    // hand it to the frame through its constrainer, the Standalone below its
+    // muted-input bar; a VST3 host or a bare holder only holds the frame.
+    void hostWindowOffers (juce::Rectangle<int> room)
+    {
+        switch (processor->wrapperType)
+        {
+            case juce::AudioProcessor::wrapperType_Standalone:
+                env.pinnedHolder = juce::Rectangle<int> (0, -30, room.getWidth(), room.getHeight() + 30);
+                frame->setBoundsConstrained (room.withZeroOrigin());
+                break;
+            case juce::AudioProcessor::wrapperType_LV2:
+                env.pinnedHolder = room.withZeroOrigin();
+                frame->setBoundsConstrained (room.withZeroOrigin());
+                break;
+            default:
+                env.pinnedHolder = room.withZeroOrigin();
+                break;
+        }
+    }
+
     static void storeSetting (const juce::String& value)
     {
         const auto file = wexRescale::rescaleSettingsFile (settingsName);
@@ -202,6 +224,48 @@ TEST_F (FrameFixture, StepsDownWhenTheDisplayNoLongerHoldsTheSizeAndKeepsTheSett
     EXPECT_EQ (testenv::storedRescaleSetting(), "200");
 }
 
+// The display loses room, gets it back and loses it again: the frame steps
+// down every time, not only the first, and never writes the file for it.
+TEST_F (FrameFixture, StepsDownAgainEachTimeTheDisplayLosesRoom)
+{
+    struct Step
+    {
+        juce::Rectangle<int> display;
+        int chosen; // a size chosen in the menu afterwards, 0 for none
+        int settledScale;
+    };
+    const Step steps[] = {
+        { { 1200, 800 }, 0, 150 },
+        { { 1600, 900 }, 0, 150 }, // room again, but no step back up by itself
+        { { 1600, 900 }, 200, 200 },
+        { { 800, 600 }, 0, 100 },
+        { { 1600, 900 }, 200, 200 },
+        { { 1200, 800 }, 0, 150 },
+        { { 600, 400 }, 0, 75 },
+    };
+
+    storeSetting ("200");
+    build();
+    settle();
+    ASSERT_EQ (surface().getCurrentScale(), 200);
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.display.toString() + (step.chosen != 0 ? ", then " + juce::String (step.chosen) + "%" : juce::String()));
+        env.userArea = step.display;
+        settle();
+        if (step.chosen != 0)
+        {
+            ASSERT_NO_FATAL_FAILURE (openMenu());
+            row (juce::String (step.chosen) + "%").onClick();
+            settle();
+        }
+        EXPECT_EQ (surface().getCurrentScale(), step.settledScale);
+        EXPECT_EQ (frameSize().toString(), wexRescale::scaledSize ({ 752, 384 }, step.settledScale).toString());
+        EXPECT_EQ (testenv::storedRescaleSetting(), "200");
+    }
+}
+
 TEST_F (FrameFixture, MenuChoiceIsConfirmedByTwoTicksAndOnlyThenWritten)
 {
     build();
@@ -302,6 +366,103 @@ TEST_F (FrameFixture, SmallerSizeHoldsUnderLv2WhileTheHostWindowStaysLarger)
         EXPECT_EQ (surface().getRememberedScale(), c.settledScale);
         EXPECT_EQ (frameSize(), wexRescale::scaledSize ({ 752, 384 }, c.settledScale));
         EXPECT_EQ (testenv::storedRescaleSetting(), c.stored);
+        frame.reset();
+        env.pinnedHolder.reset();
+    }
+}
+
+// Size after size, the host's window grows past the frame, shrinks below it
+// and comes back; at two steps down it keeps its earlier, larger size. Only
+// the LV2 wrapper shows the frame at the corner of a larger window: in the
+// others such a choice lapses and the frame goes back to the confirmed size,
+// from which the next step starts.
+TEST_F (FrameFixture, EverySizeStepHoldsWhileTheHostWindowGivesAndTakesRoom)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+    struct Step
+    {
+        int scale;
+        bool hostKeepsItsWindow;
+    };
+    const Step steps[] = { { 150, false }, { 75, false }, { 200, false }, { 100, true },
+        { 150, false }, { 75, true }, { 200, false }, { 100, false } };
+    const juce::Rectangle<int> base (752, 384);
+    const auto resizedBy = [] (juce::Rectangle<int> r, int dw, int dh)
+    { return juce::Rectangle<int> (r.getWidth() + dw, r.getHeight() + dh); };
+
+    for (const auto wrapper : { Wrapper::wrapperType_LV2, Wrapper::wrapperType_VST3, Wrapper::wrapperType_Standalone, Wrapper::wrapperType_Undefined })
+    {
+        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (wrapper));
+        wexRescale::rescaleSettingsFile (settingsName).deleteFile();
+        processor = testenv::makeStandInProcessorFor (wrapper);
+        build();
+        settle();
+        ASSERT_EQ (surface().getCurrentScale(), 100);
+
+        auto confirmed = 100;
+        juce::String stored ("(no file)");
+        const auto expectFrame = [&] (int pending, const char* when)
+        {
+            SCOPED_TRACE (when);
+            const auto shown = pending != 0 ? pending : confirmed;
+            EXPECT_EQ (surface().getCurrentScale(), confirmed);
+            EXPECT_EQ (surface().getPendingScale(), pending);
+            EXPECT_EQ (frameSize().toString(), wexRescale::scaledSize (base, shown).toString());
+            EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) shown / 100.0f));
+            EXPECT_EQ (testenv::storedRescaleSetting(), stored);
+        };
+
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE ("to " + juce::String (step.scale));
+            const auto earlier = frameSize();
+            const auto requested = wexRescale::scaledSize (base, step.scale);
+            ASSERT_NO_FATAL_FAILURE (openMenu());
+            row (juce::String (step.scale) + "%").onClick();
+            expectFrame (step.scale, "chosen");
+
+            if (step.hostKeepsItsWindow && wrapper == Wrapper::wrapperType_LV2)
+            {
+                hostWindowOffers (earlier);
+                tick();
+                expectFrame (step.scale, "seen at the corner of the larger window");
+                tick();
+                confirmed = step.scale;
+                stored = juce::String (step.scale);
+                expectFrame (0, "confirmed at the corner of the larger window");
+            }
+            else if (step.hostKeepsItsWindow)
+            {
+                hostWindowOffers (earlier);
+                for (auto waited = 200; waited < 1500; waited += 200)
+                {
+                    tick();
+                    expectFrame (step.scale, "waiting for the host");
+                }
+                tick();
+                expectFrame (0, "lapsed");
+            }
+            else
+            {
+                hostWindowOffers (resizedBy (requested, 120, 80));
+                tick();
+                expectFrame (step.scale, "host window larger");
+                hostWindowOffers (resizedBy (requested, -120, -80));
+                tick();
+                expectFrame (step.scale, "host window smaller");
+                hostWindowOffers (requested);
+                tick();
+                expectFrame (step.scale, "host window back, seen once");
+                tick();
+                confirmed = step.scale;
+                stored = juce::String (step.scale);
+                expectFrame (0, "confirmed");
+            }
+
+            hostWindowOffers (frameSize());
+            tick();
+            expectFrame (0, "settled");
+        }
         frame.reset();
         env.pinnedHolder.reset();
     }
