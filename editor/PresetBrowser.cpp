@@ -1,5 +1,6 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
+#include "editor/MessageThreadCheck.h"
 #include "editor/PresetBrowserListView.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "ui/foundation/UiClock.h"
@@ -146,9 +147,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
-    // The message thread, or a thread holding its lock, as for the state menu.
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
+    if (! onMessageThreadOrHoldingItsLock())
         return;
 
     if (auto* box = presetCallout.getComponent())
