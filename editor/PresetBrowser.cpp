@@ -174,6 +174,11 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
 
 void ZelmoAudioProcessorEditor::closePresetBrowserIfOpen()
 {
+    // Asks whether a box is still the editor's, not whether it is on screen:
+    // a host that hides its window can leave the browser open and modal yet
+    // not showing, and a box the framework has already hidden on its way out
+    // takes a second dismissal without harm. A box in its own deletion is no
+    // call-out box any more and reads as gone.
     if (presetCallout.getComponent() != nullptr)
         dismissPresetCallout();
 }

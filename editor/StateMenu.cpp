@@ -24,11 +24,7 @@ void ZelmoAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
     if (stateMenuCallout != nullptr && stateMenuCallout->isShowing())
         dismissStateContextMenu();
 
-    if (presetCallout != nullptr)
-    {
-        dismissPresetCallout();
-        presetCallout = nullptr;
-    }
+    closePresetBrowserIfOpen();
 
     const auto pasteEnabled = StateMenuActions::clipboardCanPaste (processorRef);
 

@@ -147,8 +147,7 @@ bool PresetModel::loadPresetByName (const juce::String& key)
     }
 
     const auto file = presetStore->findPresetFile (k);
-    if (view.isPresetBrowserOpen())
-        view.dismissPresetCallout();
+    view.closePresetBrowserIfOpen();
 
     // The echo window opens before anything is applied and stays open when
     // the load fails.
