@@ -33,6 +33,21 @@ struct EscapeClosesBox : public juce::KeyListener
 
 EscapeClosesBox escapeClosesBox;
 
+const juce::String& activePresetKey (const ZelmoAudioProcessorEditor& editor)
+{
+    return editor.slotPresetKeys[editor.processorRef.isStateA.load() ? 0 : 1];
+}
+
+WexDialog::PresetCalloutContent* browserContentOf (juce::CallOutBox* box)
+{
+    if (box != nullptr)
+        for (auto* child : box->getChildren())
+            if (auto* content = dynamic_cast<WexDialog::PresetCalloutContent*> (child))
+                return content;
+
+    return nullptr;
+}
+
 // The action of Save Preset or Delete Current Preset: the browser closes,
 // then the command runs, while the editor still exists.
 std::function<void()> closeBrowserThen (EditorRef self, void (ZelmoAudioProcessorEditor::*command)())
@@ -78,7 +93,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     if (!presetsScanned)
         rescanPresets();
 
-    const auto& activeKey = slotPresetKeys[processorRef.isStateA.load() ? 0 : 1];
+    const auto& activeKey = activePresetKey (*this);
     auto rows = buildPresetRows (presetEntries, activeKey);
     const auto height = presetBrowserHeight ((int) visiblePresetRows (rows, folderExpandedStates).size());
 
@@ -170,6 +185,16 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
     }
 
     resetHoverAfterPopup();
+}
+
+void ZelmoAudioProcessorEditor::showActivePresetInBrowser()
+{
+    // A host restoring a state changes the active preset behind the browser.
+    if (auto* content = browserContentOf (presetCallout.getComponent()))
+    {
+        const auto& activeKey = activePresetKey (*this);
+        content->replaceRows (buildPresetRows (presetEntries, activeKey), canDeleteCurrentPreset (activeKey));
+    }
 }
 
 void ZelmoAudioProcessorEditor::closePresetBrowserIfOpen()

@@ -123,6 +123,8 @@ public:
     void closePresetBrowserIfOpen() override;
     // Whether the browser is on screen, as opposed to closing or gone.
     bool isPresetBrowserOpen();
+    // An open browser marks the active preset again, as a new opening would.
+    void showActivePresetInBrowser();
     void releaseMenuHoverLocks();
     void resetHoverAfterPopup();
 
