@@ -225,6 +225,22 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     EXPECT_EQ (marks(), afterRestore.replace ("view " + juce::String ((restored - 1) * presetRowHeight), "view 0"));
 }
 
+// A host may hide its window with the browser open: the box is then not on
+// screen, yet still open and modal, and a preset load still closes it.
+TEST_F (PresetBrowserOpeningTest, APresetLoadClosesTheBrowserWhileTheWindowIsHidden)
+{
+    ASSERT_TRUE (openBrowser());
+    driver.frame().setVisible (false);
+    ASSERT_FALSE (browserShowing());
+    ASSERT_NE (browserBox(), nullptr);
+
+    EXPECT_TRUE (editor().loadPresetByName ("Bass/Pick Attack"));
+
+    EXPECT_EQ (browserBox(), nullptr);
+    EXPECT_TRUE (barUnlocked());
+    driver.frame().setVisible (true);
+}
+
 TEST_F (PresetBrowserOpeningTest, TheIncompleteInstallationNoticeShowsAboveTheRows)
 {
     const auto saved = factoryInstallIncomplete.load();
