@@ -139,6 +139,7 @@ void ZelmoAudioProcessorEditor::showProcessorState()
     updateShortcutsButtonLook();
     updateToggleButtonsFromParameters();
     updateVariantButtonLook();
+    showActivePresetInBrowser();
 }
 
 void ZelmoAudioProcessorEditor::showActiveSlot()

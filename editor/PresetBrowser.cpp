@@ -1,5 +1,6 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
+#include "editor/MessageThreadCheck.h"
 #include "editor/PresetBrowserListView.h"
 #include "engine/ZelmoAudioProcessor.h"
 #include "ui/foundation/UiClock.h"
@@ -31,6 +32,21 @@ struct EscapeClosesBox : public juce::KeyListener
 };
 
 EscapeClosesBox escapeClosesBox;
+
+const juce::String& activePresetKey (const ZelmoAudioProcessorEditor& editor)
+{
+    return editor.slotPresetKeys[editor.processorRef.isStateA.load() ? 0 : 1];
+}
+
+WexDialog::PresetCalloutContent* browserContentOf (juce::CallOutBox* box)
+{
+    if (box != nullptr)
+        for (auto* child : box->getChildren())
+            if (auto* content = dynamic_cast<WexDialog::PresetCalloutContent*> (child))
+                return content;
+
+    return nullptr;
+}
 
 // The action of Save Preset or Delete Current Preset: the browser closes,
 // then the command runs, while the editor still exists.
@@ -77,7 +93,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     if (!presetsScanned)
         rescanPresets();
 
-    const auto& activeKey = slotPresetKeys[processorRef.isStateA.load() ? 0 : 1];
+    const auto& activeKey = activePresetKey (*this);
     auto rows = buildPresetRows (presetEntries, activeKey);
     const auto height = presetBrowserHeight ((int) visiblePresetRows (rows, folderExpandedStates).size());
 
@@ -146,9 +162,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
 
 void ZelmoAudioProcessorEditor::dismissPresetCallout()
 {
-    // The message thread, or a thread holding its lock, as for the state menu.
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
+    if (! onMessageThreadOrHoldingItsLock())
         return;
 
     if (auto* box = presetCallout.getComponent())
@@ -173,8 +187,23 @@ void ZelmoAudioProcessorEditor::dismissPresetCallout()
     resetHoverAfterPopup();
 }
 
+void ZelmoAudioProcessorEditor::showActivePresetInBrowser()
+{
+    // A host restoring a state changes the active preset behind the browser.
+    if (auto* content = browserContentOf (presetCallout.getComponent()))
+    {
+        const auto& activeKey = activePresetKey (*this);
+        content->replaceRows (buildPresetRows (presetEntries, activeKey), canDeleteCurrentPreset (activeKey));
+    }
+}
+
 void ZelmoAudioProcessorEditor::closePresetBrowserIfOpen()
 {
+    // Asks whether a box is still the editor's, not whether it is on screen:
+    // a host that hides its window can leave the browser open and modal yet
+    // not showing, and a box the framework has already hidden on its way out
+    // takes a second dismissal without harm. A box in its own deletion is no
+    // call-out box any more and reads as gone.
     if (presetCallout.getComponent() != nullptr)
         dismissPresetCallout();
 }

@@ -252,6 +252,41 @@ int PresetCalloutContent::firstCurrentVisibleRow() const
     return -1;
 }
 
+juce::String PresetCalloutContent::currentPresetKey() const
+{
+    for (const auto& row : allRows)
+        if (row.kind == PresetRowKind::presetItem && row.isCurrent)
+            return row.key;
+
+    return {};
+}
+
+void PresetCalloutContent::showCurrentRowWithOneAbove()
+{
+    if (const auto current = firstCurrentVisibleRow(); current >= 0)
+    {
+        listBox.selectRow (current, true, true);
+
+        // One row stays in view above the current preset, so it reads in
+        // its folder.
+        auto* viewport = listBox.getViewport();
+        viewport->setViewPosition (viewport->getViewPositionX(), current > 0 ? presetRowHeight * (current - 1) : 0);
+    }
+}
+
+void PresetCalloutContent::replaceRows (std::vector<PresetRow> rows, bool canDeleteCurrent)
+{
+    const auto previousCurrent = currentPresetKey();
+
+    allRows = std::move (rows);
+    canDelete = canDeleteCurrent;
+    enterNewFolders (allRows, folderMap());
+    applyHeightToMatchRows();
+
+    if (currentPresetKey() != previousCurrent)
+        showCurrentRowWithOneAbove();
+}
+
 void PresetCalloutContent::applyHeightToMatchRows()
 {
     auto* viewport = listBox.getViewport();
@@ -354,16 +389,7 @@ void PresetCalloutContent::resized()
     if (scrollToCurrentPending)
     {
         scrollToCurrentPending = false;
-
-        if (const auto current = firstCurrentVisibleRow(); current >= 0)
-        {
-            listBox.selectRow (current, true, true);
-
-            // One row stays in view above the current preset, so it reads in
-            // its folder.
-            auto* viewport = listBox.getViewport();
-            viewport->setViewPosition (viewport->getViewPositionX(), current > 0 ? presetRowHeight * (current - 1) : 0);
-        }
+        showCurrentRowWithOneAbove();
     }
 }
 

@@ -70,6 +70,11 @@ public:
     // around it, to them (width: anchorWidth when set).
     void applyHeightToMatchRows();
 
+    // New rows for the open card, when the active preset changed behind it:
+    // folders keep their state and the list its place, unless another preset
+    // became current, which is then brought into view as on opening.
+    void replaceRows (std::vector<PresetRow> rows, bool canDelete);
+
     bool isFolderExpanded (const PresetRow& header) const;
 
     int getNumRows() override;
@@ -80,6 +85,7 @@ public:
     void resized() override;
 
     const std::vector<PresetRow>& getVisibleRows() const noexcept { return visibleRows; }
+    bool isDeleteEnabled() const noexcept { return canDelete; }
     HoverListBox& getListBox() noexcept { return listBox; }
     juce::Label& getNoticeLabel() noexcept { return noticeLabel; }
 
@@ -94,6 +100,8 @@ private:
     FolderExpandedStates& folderMap();
     const FolderExpandedStates& folderMap() const;
     int firstCurrentVisibleRow() const;
+    juce::String currentPresetKey() const;
+    void showCurrentRowWithOneAbove();
     void runAction (std::function<void()> action);
 
     wexAudio::ui::ModalMessageLabel noticeLabel;

@@ -1,5 +1,6 @@
 #include "editor/ZelmoAudioProcessorEditor.h"
 
+#include "editor/MessageThreadCheck.h"
 #include "editor/StateMenuActions.h"
 #include "editor/StateMenuContent.h"
 
@@ -23,11 +24,7 @@ void ZelmoAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
     if (stateMenuCallout != nullptr && stateMenuCallout->isShowing())
         dismissStateContextMenu();
 
-    if (presetCallout != nullptr)
-    {
-        dismissPresetCallout();
-        presetCallout = nullptr;
-    }
+    closePresetBrowserIfOpen();
 
     const auto pasteEnabled = StateMenuActions::clipboardCanPaste (processorRef);
 
@@ -64,12 +61,7 @@ void ZelmoAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
 
 void ZelmoAudioProcessorEditor::dismissStateContextMenu()
 {
-    // The message thread, or a thread holding its lock: plug-in wrappers
-    // delete the editor that way from a host's thread. Any other thread could
-    // not even take a weak reference to the editor safely while it may be
-    // closing there.
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
+    if (! onMessageThreadOrHoldingItsLock())
         return;
 
     auto* box = stateMenuCallout.getComponent();

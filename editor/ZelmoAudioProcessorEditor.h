@@ -118,8 +118,13 @@ public:
     void togglePresetCallout();
     void showPresetCalloutMenu();
     // Message thread only, as are both dismiss paths.
-    void dismissPresetCallout() override;
-    void closePresetBrowserIfOpen();
+    void dismissPresetCallout();
+    // The one way every path that needs the browser gone closes it.
+    void closePresetBrowserIfOpen() override;
+    // Whether the browser is on screen, as opposed to closing or gone.
+    bool isPresetBrowserOpen();
+    // An open browser marks the active preset again, as a new opening would.
+    void showActivePresetInBrowser();
     void releaseMenuHoverLocks();
     void resetHoverAfterPopup();
 
@@ -147,7 +152,6 @@ public:
 
     // PresetModelView
     juce::Component* dialogParent() override { return this; }
-    bool isPresetBrowserOpen() override;
     void flashPresetName() override;
     void bringTopDialogToFront() override;
     juce::String getPresetLabelText() override;

@@ -151,8 +151,7 @@ bool PresetModel::loadPresetByName (const juce::String& key)
 
 bool PresetModel::loadResolvedPreset (const juce::File& file, const juce::String& requestedKey)
 {
-    if (view.isPresetBrowserOpen())
-        view.dismissPresetCallout();
+    view.closePresetBrowserIfOpen();
 
     // The echo window opens before anything is applied and stays open when
     // the load fails.

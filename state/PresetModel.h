@@ -57,9 +57,8 @@ class PresetModelView
 public:
     virtual ~PresetModelView() = default;
     virtual juce::Component* dialogParent() = 0;
-    // Whether the preset browser call-out is open; only then is it dismissed.
-    virtual bool isPresetBrowserOpen() = 0;
-    virtual void dismissPresetCallout() = 0;
+    // Closes the preset browser when one is open; nothing otherwise.
+    virtual void closePresetBrowserIfOpen() = 0;
     virtual void flashPresetName() = 0;
     // Keeps an open dialog above the flash.
     virtual void bringTopDialogToFront() = 0;

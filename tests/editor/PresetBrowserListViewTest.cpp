@@ -296,6 +296,85 @@ TEST_F (PresetBrowserFixture, TheCurrentRowIsMarkedAndASelectedRowIsNot)
     }
 }
 
+// Every state a row is drawn in, seen at one point of the row painted four
+// times as large over the card's grey, where strokes cover whole pixels.
+TEST_F (PresetBrowserFixture, EachRowStateIsDrawnAsItsOwn)
+{
+    constexpr int rowWidth = 336;
+    constexpr float zoom = 4.0f;
+    const juce::Colour card (0xFF4C4C4C);
+
+    // Inside the highlight clear of any text; on the check mark's long
+    // stroke; on the folder icon's left side; on the separator line.
+    const juce::Point<float> highlight (270.0f, 7.0f), checkMark (19.5f, 14.0f), folderIcon (308.0f, 17.0f), line (100.0f, 14.0f);
+    constexpr juce::uint32 nothing = 0, dark = 0xFF1C1C1C, lit = 0xD98E8E8E, white = 0xFFFFFFFF;
+
+    struct Case
+    {
+        const char* name;
+        PresetRowKind kind;
+        const char* key = ""; // a preset's key or a folder's name
+        bool hovered = false, selected = false, canDelete = true, folded = false;
+        juce::Point<float> at;
+        juce::uint32 drawn; // over the card
+    };
+
+    using K = PresetRowKind;
+    const Case cases[] = {
+        { .name = "a preset", .kind = K::presetItem, .key = "User/B", .at = highlight, .drawn = nothing },
+        { .name = "a hovered preset lights up", .kind = K::presetItem, .key = "User/B", .hovered = true, .at = highlight, .drawn = lit },
+        { .name = "a selected preset that is not current stays plain", .kind = K::presetItem, .key = "User/B", .selected = true, .at = highlight, .drawn = nothing },
+        { .name = "the current preset is dark", .kind = K::presetItem, .key = "Bass/A", .at = highlight, .drawn = dark },
+        { .name = "the current preset stays dark under the mouse", .kind = K::presetItem, .key = "Bass/A", .hovered = true, .at = highlight, .drawn = dark },
+        { .name = "the current preset has the check mark", .kind = K::presetItem, .key = "Bass/A", .at = checkMark, .drawn = white },
+        { .name = "another preset has none", .kind = K::presetItem, .key = "User/B", .at = checkMark, .drawn = nothing },
+        { .name = "an open folder's icon", .kind = K::folderHeader, .key = "Bass", .at = folderIcon, .drawn = 0xE6FFFFFF },
+        { .name = "a folded folder's icon", .kind = K::folderHeader, .key = "User", .folded = true, .at = folderIcon, .drawn = 0x73FFFFFF },
+        { .name = "a folder header never lights up", .kind = K::folderHeader, .key = "Bass", .hovered = true, .selected = true, .at = highlight, .drawn = nothing },
+        { .name = "the separator line", .kind = K::separator, .at = line, .drawn = 0xFF000000 },
+        { .name = "the separator never lights up", .kind = K::separator, .hovered = true, .selected = true, .at = highlight, .drawn = nothing },
+        { .name = "Save Preset", .kind = K::saveAction, .at = highlight, .drawn = nothing },
+        { .name = "Save Preset pressed", .kind = K::saveAction, .selected = true, .at = highlight, .drawn = dark },
+        { .name = "Save Preset hovered", .kind = K::saveAction, .hovered = true, .at = highlight, .drawn = lit },
+        { .name = "Delete Current Preset", .kind = K::deleteAction, .at = highlight, .drawn = nothing },
+        { .name = "Delete Current Preset pressed", .kind = K::deleteAction, .selected = true, .at = highlight, .drawn = dark },
+        { .name = "Delete Current Preset hovered", .kind = K::deleteAction, .hovered = true, .at = highlight, .drawn = lit },
+        { .name = "a disabled Delete Current Preset pressed stays plain", .kind = K::deleteAction, .selected = true, .canDelete = false, .at = highlight, .drawn = nothing },
+        { .name = "a disabled Delete Current Preset still lights up under the mouse", .kind = K::deleteAction, .hovered = true, .canDelete = false, .at = highlight, .drawn = lit },
+    };
+
+    const std::vector<PresetEntry> presets { { "Bass/A", "Bass/A", true }, { "User/B", "User/B", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folderStates.clear();
+        if (c.folded)
+            folderStates[c.key] = false;
+        open ("Bass/A", c.canDelete, presets);
+
+        const auto row = juce::String (c.key).isNotEmpty() ? rowIndex (c.key) : rowIndexOf (c.kind);
+        ASSERT_GE (row, 0);
+        ASSERT_EQ (content->getVisibleRows()[(size_t) row].kind, c.kind);
+
+        auto& list = content->getListBox();
+        if (c.hovered)
+        {
+            list.updateHoverRow (testenv::makeMouseEvent (list, { 40.0f, (float) (row * presetRowHeight + 14) }));
+            ASSERT_EQ (list.getHoverRow(), row);
+        }
+
+        const auto image = testenv::renderWith ((int) (rowWidth * zoom), (int) (presetRowHeight * zoom), card, [&] (juce::Graphics& g)
+            {
+                g.addTransform (juce::AffineTransform::scale (zoom));
+                content->paintListBoxItem (row, g, rowWidth, presetRowHeight, c.selected);
+            });
+        const auto seen = image.getPixelAt ((int) (c.at.x * zoom), (int) (c.at.y * zoom));
+        const auto expected = c.drawn == nothing ? card : testenv::over (card, juce::Colour (c.drawn));
+        EXPECT_LE (testenv::channelDistance (seen, expected), 2) << seen.toDisplayString (true) << " where " << expected.toDisplayString (true) << " belongs";
+    }
+}
+
 TEST_F (PresetBrowserFixture, OneWheelNotchOverTheRowsScrollsOnce)
 {
     const juce::MouseWheelDetails notches[] = {

@@ -84,9 +84,10 @@ class FakeView : public PresetModelView
 {
 public:
     juce::Component* dialogParent() override { return nullptr; }
-    bool isPresetBrowserOpen() override { return browserOpen; }
-    void dismissPresetCallout() override
+    void closePresetBrowserIfOpen() override
     {
+        if (! browserOpen)
+            return;
         browserOpen = false;
         ++dismissals;
     }

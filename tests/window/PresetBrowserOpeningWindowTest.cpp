@@ -163,6 +163,84 @@ TEST_F (PresetBrowserOpeningTest, ARowClickLoadsThePresetIntoTheActiveSlotAndClo
     EXPECT_TRUE (browser()->getVisibleRows()[(size_t) visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack")].isCurrent);
 }
 
+// A host restoring a state behind the open browser: the browser then marks
+// what opening it anew would, its Delete Current Preset row included.
+TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBrowser)
+{
+    ASSERT_TRUE (editor().presetStore->findPresetFile ("Bass/Pick Attack").copyFileTo (userPreset ("Mine")));
+    editor().rescanPresets();
+
+    // The second state changes only the inactive slot.
+    juce::MemoryBlock document, sameActivePreset;
+    {
+        ZelmoAudioProcessor source;
+        source.setSlotInfo (0, "User/Mine", false, false, {});
+        source.getStateInformation (document);
+        source.switchToStateB();
+        source.setSlotInfo (1, "Bass/Pick Attack", false, false, {});
+        source.switchToStateA();
+        source.getStateInformation (sameActivePreset);
+    }
+
+    ASSERT_TRUE (openBrowser());
+    auto* shown = browser();
+    const auto restored = visibleRow (PresetRowKind::presetItem, "User/Mine");
+    ASSERT_GE (restored, 0);
+    ASSERT_FALSE (shown->getVisibleRows()[(size_t) restored].isCurrent);
+    ASSERT_FALSE (shown->isDeleteEnabled()) << "opened on a factory preset";
+
+    driver.processor().setStateInformation (document.getData(), (int) document.getSize());
+    ASSERT_TRUE (driver.waitUntil ([&]
+        { return activeKey() == "User/Mine" && editor().slotPresetKeys[0] == "User/Mine"; }));
+
+    // The marked rows, the list's selection and place, and the delete row.
+    auto marks = [this]
+    {
+        auto& list = browser()->getListBox();
+        juce::StringArray marked;
+        const auto& rows = browser()->getVisibleRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].isCurrent)
+                marked.add (juce::String ((int) i) + " " + rows[i].key);
+        return "marked " + marked.joinIntoString (", ") + "; selected " + juce::String (list.getSelectedRow())
+            + "; view " + juce::String (list.getViewport()->getViewPositionY())
+            + "; delete " + (browser()->isDeleteEnabled() ? "on" : "off");
+    };
+
+    EXPECT_EQ (browser(), shown) << "the same browser stays open";
+    const auto afterRestore = marks();
+    EXPECT_EQ (afterRestore, "marked " + juce::String (restored) + " User/Mine; selected " + juce::String (restored)
+        + "; view " + juce::String ((restored - 1) * presetRowHeight) + "; delete on");
+
+    editor().dismissPresetCallout();
+    ASSERT_TRUE (waitUntilBrowserClosed());
+    ASSERT_TRUE (openBrowser());
+    EXPECT_EQ (marks(), afterRestore);
+
+    // With the same preset current, the list stays where the user put it.
+    browser()->getListBox().getViewport()->setViewPosition (0, 0);
+    driver.processor().setStateInformation (sameActivePreset.getData(), (int) sameActivePreset.getSize());
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().slotPresetKeys[1] == "Bass/Pick Attack"; }));
+    EXPECT_EQ (marks(), afterRestore.replace ("view " + juce::String ((restored - 1) * presetRowHeight), "view 0"));
+}
+
+// A host may hide its window with the browser open: the box is then not on
+// screen, yet still open and modal, and a preset load still closes it.
+TEST_F (PresetBrowserOpeningTest, APresetLoadClosesTheBrowserWhileTheWindowIsHidden)
+{
+    ASSERT_TRUE (openBrowser());
+    driver.frame().setVisible (false);
+    ASSERT_FALSE (browserShowing());
+    ASSERT_NE (browserBox(), nullptr);
+
+    EXPECT_TRUE (editor().loadPresetByName ("Bass/Pick Attack"));
+
+    EXPECT_EQ (browserBox(), nullptr);
+    EXPECT_TRUE (barUnlocked());
+    driver.frame().setVisible (true);
+}
+
 TEST_F (PresetBrowserOpeningTest, TheIncompleteInstallationNoticeShowsAboveTheRows)
 {
     const auto saved = factoryInstallIncomplete.load();
