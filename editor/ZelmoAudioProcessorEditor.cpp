@@ -390,12 +390,7 @@ ZelmoAudioProcessorEditor::~ZelmoAudioProcessorEditor()
         infoKeyListener.reset();
     }
 
-    if (auto* box = presetCallout.getComponent())
-    {
-        box->removeComponentListener (this);
-        box->setLookAndFeel (nullptr);
-        dismissPresetCallout();
-    }
+    closePresetBrowserIfOpen();
     presetCallout = nullptr;
 
     stateMenuCallout = nullptr;

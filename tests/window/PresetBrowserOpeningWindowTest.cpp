@@ -225,6 +225,36 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     EXPECT_EQ (marks(), afterRestore.replace ("view " + juce::String ((restored - 1) * presetRowHeight), "view 0"));
 }
 
+// The A key reaches the editor through the open browser: the browser then
+// marks the other slot's preset, as opening it anew would.
+TEST_F (PresetBrowserOpeningTest, TheSlotKeyMarksTheOtherSlotsPresetInTheOpenBrowser)
+{
+    driver.processor().switchToStateB();
+    editor().loadPresetByName ("Bass/Pick Attack");
+    driver.processor().switchToStateA();
+    editor().showProcessorState();
+    ASSERT_EQ (editor().slotPresetKeys[1], "Bass/Pick Attack");
+
+    ASSERT_TRUE (openBrowser());
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return browserBox()->hasKeyboardFocus (true); }));
+    auto* shown = browser();
+    const auto other = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
+    ASSERT_GE (other, 0);
+    ASSERT_FALSE (shown->getVisibleRows()[(size_t) other].isCurrent);
+
+    driver.key ("a");
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return ! driver.processor().isStateA.load(); }))
+        << "the key never switched the slot";
+
+    // The slot's change reaches the editor with the processor's next change message.
+    EXPECT_TRUE (driver.waitUntil ([&]
+        { return browser() == shown && shown->getVisibleRows()[(size_t) other].isCurrent; }));
+    EXPECT_EQ (browser(), shown) << "the same browser stays open";
+    EXPECT_EQ (shown->getListBox().getSelectedRow(), other);
+}
+
 // A host may hide its window with the browser open: the box is then not on
 // screen, yet still open and modal, and a preset load still closes it.
 TEST_F (PresetBrowserOpeningTest, APresetLoadClosesTheBrowserWhileTheWindowIsHidden)
