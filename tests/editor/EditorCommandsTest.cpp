@@ -115,9 +115,9 @@ TEST_F (EditorCommandsTest, TheInfoCommandActsAsAClickOnPlus)
     EXPECT_TRUE (editor->infoPanel.isVisible());
     EXPECT_TRUE (flashSitsOn (editor->infoToggleButton));
     EXPECT_EQ (editor->getResizeOcclusionArea(), editor->infoPanel.getBounds());
-    testenv::pumpMessagesUntil ([this]
-        { return !editor->animator.isAnimating(); },
-        2000);
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+        { return !editor->animator.isAnimating(); }))
+        << "the info panel's fade-in never ended";
 
     editor->handleCommandMessage (Editor::cmdToggleInfoPanel);
     EXPECT_FALSE (editor->infoToggleButton.getToggleState());

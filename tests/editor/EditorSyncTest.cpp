@@ -104,9 +104,13 @@ TEST_F (Sync, EditsMarkThePresetAndEchoesDoNotAtAnyPointOfTheClockCycle)
 }
 
 // A host restoring a state while the editor is open: the editor then shows
-// what a newly opened one shows.
+// what the document holds, as a newly opened one shows it.
 TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
 {
+    // Slot A: "Pick Attack", changed, with a baseline. Slot B, the active one:
+    // "Warm Lead" with its mix moved off the baseline, AGGRO, PH 180, the
+    // filters PRE and the shortcuts off: each differs from what a new
+    // processor shows, so each must come from the document.
     juce::MemoryBlock document;
     {
         ZelmoAudioProcessor source;
@@ -119,7 +123,7 @@ TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
         testenv::setReal (source, ParameterIds::mix, testenv::getReal (source, ParameterIds::mix) > 50.0f ? 10.0f : 90.0f);
         testenv::setReal (source, ParameterIds::clipMode, 2.0f);
         testenv::setReal (source, ParameterIds::wetPolarity, 1.0f);
-        source.attitudeMode.store (false);
+        testenv::setReal (source, ParameterIds::filterPosition, 0.0f);
         source.uiShortcutsFlags.store (0);
         ASSERT_TRUE (source.dirtyB.load());
         source.getStateInformation (document);
@@ -130,58 +134,66 @@ TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
     editor.reset();
     processor = std::make_unique<ZelmoAudioProcessor>();
     editor = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
-    ASSERT_TRUE (editor->shortcutsButton.getToggleState());
-
-    ASSERT_EQ (editor->presetNameButton.getButtonText(), " Default ");
+    auto& e = *editor;
+    ASSERT_TRUE (e.shortcutsButton.getToggleState());
+    ASSERT_EQ (e.presetNameButton.getButtonText(), " Default ");
+    ASSERT_EQ (e.filterPositionButton.getButtonText(), "FILTERS: POST");
+    ASSERT_EQ (e.attitudeVariantButton.getButtonText(), "ZELM2");
     ASSERT_TRUE (processor->isStateA.load());
+
+    // The ATTITUDE variant is no part of a saved state: it is changed on the
+    // processor behind the editor's back, and the restore's change message
+    // must show it.
+    processor->attitudeMode.store (false);
+
+    // The restore's parameter moves also ask the editor's poller for a
+    // refresh of the choice buttons. The poller is held until the change
+    // message has arrived, so that what is seen then is that message's work.
+    e.rtAsync.stop();
     processor->setStateInformation (document.getData(), (int) document.getSize());
     ASSERT_FALSE (processor->isStateA.load());
-    ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
-        { return editor->slotPresetKeys[1] == "Vocals/Warm Lead"; }, 5000));
-    tick();
+    ASSERT_TRUE (testenv::pumpMessagesUntil ([&e]
+        { return e.slotPresetKeys[1] == "Vocals/Warm Lead"; }))
+        << "the editor never took up the restored slot keys";
 
-    auto fresh = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
-    auto& e = *editor;
-    auto& f = *fresh;
     EXPECT_EQ (e.presetNameButton.getButtonText(), " Warm Lead * ");
-    EXPECT_EQ (e.presetNameButton.getButtonText(), f.presetNameButton.getButtonText());
+    EXPECT_EQ (e.slotPresetKeys[0], "Bass/Pick Attack");
     for (size_t slot : { 0u, 1u })
     {
         SCOPED_TRACE (slot == 0 ? "slot A" : "slot B");
-        EXPECT_EQ (e.slotPresetKeys[slot], f.slotPresetKeys[slot]);
-        EXPECT_EQ (e.slotDirtyFlags[slot].load(), f.slotDirtyFlags[slot].load());
-        EXPECT_EQ (e.slotHasBaselineFlags[slot].load(), f.slotHasBaselineFlags[slot].load());
-        EXPECT_EQ (e.slotBaselines[slot], f.slotBaselines[slot]);
+        EXPECT_TRUE (e.slotDirtyFlags[slot].load());
+        EXPECT_TRUE (e.slotHasBaselineFlags[slot].load());
     }
-    EXPECT_EQ (e.slotPresetKeys[0], "Bass/Pick Attack");
-    EXPECT_FALSE (e.shortcutsButton.getToggleState());
+    std::array<float, ParameterIds::numTracked> slotABaseline;
+    slotABaseline.fill (0.5f);
+    EXPECT_EQ (e.slotBaselines[0], slotABaseline);
 
-    // What the user sees of each: the buttons' text and pixels.
-    const std::pair<BarButton ZelmoAudioProcessorEditor::*, const char*> buttons[] = {
-        { &ZelmoAudioProcessorEditor::presetNameButton, "preset name" },
-        { &ZelmoAudioProcessorEditor::slotAButton, "A" },
-        { &ZelmoAudioProcessorEditor::slotBButton, "B" },
-        { &ZelmoAudioProcessorEditor::shortcutsButton, "SHORTCUTS" },
-        { &ZelmoAudioProcessorEditor::clipModeButton, "clip" },
-        { &ZelmoAudioProcessorEditor::polarityButton, "polarity" },
-        { &ZelmoAudioProcessorEditor::filterPositionButton, "filters" },
-        { &ZelmoAudioProcessorEditor::attitudeVariantButton, "variant" },
-    };
-    for (const auto& [member, name] : buttons)
+    // Each button's text, toggle state and fill, the fill read from the
+    // painted button between its text and its top edge.
+    struct Shown
     {
-        SCOPED_TRACE (name);
-        auto& shown = e.*member;
-        auto& expected = f.*member;
-        EXPECT_EQ (shown.getButtonText(), expected.getButtonText());
-        EXPECT_EQ (shown.getToggleState(), expected.getToggleState());
-        const auto a = shown.createComponentSnapshot (shown.getLocalBounds());
-        const auto b = expected.createComponentSnapshot (expected.getLocalBounds());
-        ASSERT_EQ (a.getBounds(), b.getBounds());
-        int differing = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_EQ (differing, 0);
+        const char* name;
+        BarButton ZelmoAudioProcessorEditor::*member;
+        const char* text;
+        std::optional<bool> toggledOn;
+        juce::uint32 fill;
+    };
+    const Shown shown[] = {
+        { "SHORTCUTS", &ZelmoAudioProcessorEditor::shortcutsButton, "SHORTCUTS", false, 0xFF2D2D2D },
+        { "clip", &ZelmoAudioProcessorEditor::clipModeButton, "AGGRO", std::nullopt, 0xFFFFFFFF },
+        { "polarity", &ZelmoAudioProcessorEditor::polarityButton, "PH 180", true, 0xFFE6E7E8 },
+        { "filters", &ZelmoAudioProcessorEditor::filterPositionButton, "FILTERS: PRE", false, 0xFF2D2D2D },
+        { "variant", &ZelmoAudioProcessorEditor::attitudeVariantButton, "ZELM1", std::nullopt, 0xFF2D2D2D },
+    };
+    for (const auto& c : shown)
+    {
+        SCOPED_TRACE (c.name);
+        auto& button = e.*(c.member);
+        EXPECT_EQ (button.getButtonText(), juce::String (c.text));
+        if (c.toggledOn.has_value())
+            EXPECT_EQ (button.getToggleState(), *c.toggledOn);
+        const auto image = button.createComponentSnapshot (button.getLocalBounds());
+        EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, 3), juce::Colour (c.fill));
     }
 
     // Slot B's letter is the lit one.
@@ -199,6 +211,50 @@ TEST_F (Sync, AHostRestoreLeavesTheEditorAsANewOneWouldShowIt)
     };
     EXPECT_GT (brightestText (e.slotBButton), 0xD0);
     EXPECT_LT (brightestText (e.slotAButton), 0xB0);
+
+    e.rtAsync.start (16);
+    tick();
+
+    // A new editor shows the same: the editor's copies of the slots, and the
+    // buttons' text and pixels.
+    auto fresh = std::make_unique<ZelmoAudioProcessorEditor> (*processor);
+    auto& f = *fresh;
+    EXPECT_EQ (e.presetNameButton.getButtonText(), f.presetNameButton.getButtonText());
+    for (size_t slot : { 0u, 1u })
+    {
+        SCOPED_TRACE (slot == 0 ? "slot A" : "slot B");
+        EXPECT_EQ (e.slotPresetKeys[slot], f.slotPresetKeys[slot]);
+        EXPECT_EQ (e.slotDirtyFlags[slot].load(), f.slotDirtyFlags[slot].load());
+        EXPECT_EQ (e.slotHasBaselineFlags[slot].load(), f.slotHasBaselineFlags[slot].load());
+        EXPECT_EQ (e.slotBaselines[slot], f.slotBaselines[slot]);
+    }
+
+    const std::pair<BarButton ZelmoAudioProcessorEditor::*, const char*> buttons[] = {
+        { &ZelmoAudioProcessorEditor::presetNameButton, "preset name" },
+        { &ZelmoAudioProcessorEditor::slotAButton, "A" },
+        { &ZelmoAudioProcessorEditor::slotBButton, "B" },
+        { &ZelmoAudioProcessorEditor::shortcutsButton, "SHORTCUTS" },
+        { &ZelmoAudioProcessorEditor::clipModeButton, "clip" },
+        { &ZelmoAudioProcessorEditor::polarityButton, "polarity" },
+        { &ZelmoAudioProcessorEditor::filterPositionButton, "filters" },
+        { &ZelmoAudioProcessorEditor::attitudeVariantButton, "variant" },
+    };
+    for (const auto& [member, name] : buttons)
+    {
+        SCOPED_TRACE (name);
+        auto& shownButton = e.*member;
+        auto& expected = f.*member;
+        EXPECT_EQ (shownButton.getButtonText(), expected.getButtonText());
+        EXPECT_EQ (shownButton.getToggleState(), expected.getToggleState());
+        const auto a = shownButton.createComponentSnapshot (shownButton.getLocalBounds());
+        const auto b = expected.createComponentSnapshot (expected.getLocalBounds());
+        ASSERT_EQ (a.getBounds(), b.getBounds());
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
 
     // The next ticks keep it so, and the slot buttons switch from there.
     tick();

@@ -213,9 +213,9 @@ TEST_F (HostRecord, ButtonsAndKeysWrapEachParameterChangeInAGesture)
         SCOPED_TRACE (name);
         GestureRecorder recorder (*processor);
         act();
-        testenv::pumpMessagesUntil ([&recorder]
-            { return recorder.problems().empty(); });
-        EXPECT_EQ (recorder.problems(), "");
+        EXPECT_TRUE (testenv::pumpMessagesUntil ([&recorder]
+            { return recorder.problems().empty(); }))
+            << recorder.problems();
     }
 }
 } // namespace

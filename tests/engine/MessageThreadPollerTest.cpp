@@ -132,7 +132,8 @@ TEST (MessageThreadPoller, DestructionOffTheMessageThreadWhileRequestsArrive)
                                    alive->store (false);
                                });
 
-        testenv::pumpMessagesUntil ([&] { return poller == nullptr && ! alive->load(); });
+        EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return poller == nullptr && ! alive->load(); }))
+            << "the poller was never destroyed on the other thread";
         destroyer.join();
         testenv::pumpMessages (10);
     }

@@ -88,7 +88,8 @@ TEST (StateStress, AutomationSlotsAndStateFromThreeThreads)
     std::thread slots (workTheSlots, std::ref (p), std::ref (slotsDone));
 
     // The message thread serves the poller meanwhile.
-    testenv::pumpMessagesUntil ([&] { return audioDone.load() && slotsDone.load(); }, 600000);
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&] { return audioDone.load() && slotsDone.load(); }, 600000))
+        << "the two threads did not finish within ten minutes";
     audio.join();
     slots.join();
 

@@ -37,7 +37,8 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 
 void pumpMessages (int milliseconds)
 {
-    pumpMessagesUntil ({}, milliseconds);
+    // No condition: the whole time passes, and the result says nothing.
+    static_cast<void> (pumpMessagesUntil ({}, milliseconds));
 }
 
 void pumpMessagesUntilIdle (int minimumMs)

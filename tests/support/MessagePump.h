@@ -13,7 +13,9 @@ inline constexpr int generousWaitMs = 15000;
 void pumpMessages (int milliseconds);
 
 // Dispatches until the condition holds or the time runs out; true when it held.
-bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
+// A wait whose result is dropped would let a state that never came pass for
+// the one awaited, so the compiler insists that every caller looks at it.
+[[nodiscard]] bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
 
 // Dispatches for at least the given time and then on until nothing is pending
 // (the X connection read, posted messages run): input already sent to the

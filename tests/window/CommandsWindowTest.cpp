@@ -15,7 +15,7 @@ using Editor = ZelmoAudioProcessorEditor;
 // A new window's first focus event can arrive late and hands the focus to the
 // window itself. Gives the component the focus until it keeps it through
 // three passes of the message loop.
-bool focusAndSettle (juce::Component& target)
+[[nodiscard]] bool focusAndSettle (juce::Component& target)
 {
     for (int attempt = 0; attempt < 20; ++attempt)
     {
@@ -151,8 +151,9 @@ TEST_F (CommandsWindowTest, TheResizeButtonStaysOffTheInfoPanelUntilItsFadeOutEn
     auto& e = editor();
     driver.click (e.infoToggleButton);
     ASSERT_TRUE (e.infoPanel.isVisible());
-    driver.waitUntil ([&e]
-        { return !e.animator.isAnimating(); });
+    ASSERT_TRUE (driver.waitUntil ([&e]
+        { return !e.animator.isAnimating(); }))
+        << "the info panel's fade-in never ended";
 
     driver.click (e.infoToggleButton);
     EXPECT_FALSE (e.infoPanel.isVisible());
@@ -369,14 +370,15 @@ TEST_F (KeyRoutingWindowTest, RaisingTheTopDialogLeavesTheFocusInItsField)
         { "bypass change", [this]
             {
                 processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
-                testenv::pumpMessagesUntil ([this]
-                    { return editor->bypassOverlayShown; });
+                ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+                    { return editor->bypassOverlayShown; }))
+                    << "the editor never took up the bypass change";
             } },
     };
 
     for (const auto& [name, raise] : raises)
     {
-        raise();
+        ASSERT_NO_FATAL_FAILURE (raise()) << name;
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         EXPECT_TRUE (dialog.field.hasKeyboardFocus (false)) << name << ", focus on " << (focused != nullptr ? typeid (*focused).name() : "nothing");
         EXPECT_EQ (editor->getIndexOfChildComponent (&dialog), editor->getNumChildComponents() - 1) << name;

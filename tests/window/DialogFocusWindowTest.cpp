@@ -47,13 +47,23 @@ protected:
         area.addAndMakeVisible (buttonUnderDialog);
         window.settle();
 
+        // Until JUCE has seen the window's focus-in, a grab does not move the
+        // keyboard focus.
+        ASSERT_TRUE (window.waitUntil ([this]
+            {
+                fieldUnderDialog.grabKeyboardFocus();
+                return fieldUnderDialog.hasKeyboardFocus (false);
+            }))
+            << "the field under the dialog never got the keyboard focus";
+
         // The first keys after the display opens can get lost while the X
-        // keyboard mapping settles; type until one arrives.
-        fieldUnderDialog.grabKeyboardFocus();
-        for (int i = 0; i < 5 && fieldUnderDialog.isEmpty(); ++i)
+        // keyboard mapping settles; type until one arrives. Only an aid: each
+        // test asserts that its own keys arrive, so a miss here is no failure.
+        auto keyArrived = false;
+        for (int i = 0; i < 5 && ! keyArrived; ++i)
         {
             window.typeText ("x");
-            window.waitUntil ([this]
+            keyArrived = window.waitUntil ([this]
                 { return !fieldUnderDialog.isEmpty(); },
                 500);
         }
@@ -76,19 +86,22 @@ protected:
             });
         auto* host = dynamic_cast<WexDialog::EmbeddedDialogHost*> (area.top.getComponent());
         auto* card = host == nullptr ? nullptr : dynamic_cast<WexDialog::PresetNameContent*> (host->dialogContent);
-        if (card != nullptr)
-            window.waitUntil ([card]
-                { return card->textField.hasKeyboardFocus (false); });
+        if (card != nullptr && ! window.waitUntil ([card]
+                { return card->textField.hasKeyboardFocus (false); }))
+        {
+            ADD_FAILURE() << "the name field never got the keyboard focus";
+            return nullptr;
+        }
         return card;
     }
 
-    bool waitForResult()
+    [[nodiscard]] bool waitForResult()
     {
         return window.waitUntil ([this]
             { return !results.empty(); });
     }
 
-    bool waitClosed()
+    [[nodiscard]] bool waitClosed()
     {
         return window.waitUntil ([this]
             { return area.top == nullptr && area.getNumChildComponents() == 2; });
@@ -103,9 +116,9 @@ TEST_F (DialogFocusTest, TheFieldHasTheFocusOnOpenAndTypingReplacesTheProposal)
     EXPECT_EQ (card->textField.getHighlightedRegion(), juce::Range<int> (0, 8));
 
     window.typeText ("Abc");
-    window.waitUntil ([card]
-        { return card->textField.getText() == "Abc"; });
-    EXPECT_EQ (card->textField.getText(), "Abc");
+    ASSERT_TRUE (window.waitUntil ([card]
+        { return card->textField.getText() == "Abc"; }))
+        << "the field reads \"" << card->textField.getText() << "\", not the typed \"Abc\"";
 
     window.typeKey ("Return");
     ASSERT_TRUE (waitForResult());
@@ -199,8 +212,9 @@ TEST_F (DialogFocusTest, AReRaiseKeepsTheFieldsFocusAndTheTyping)
     auto* card = openPresetName();
     ASSERT_NE (card, nullptr);
     window.typeText ("Ab");
-    window.waitUntil ([card]
-        { return card->textField.getText() == "Ab"; });
+    ASSERT_TRUE (window.waitUntil ([card]
+        { return card->textField.getText() == "Ab"; }))
+        << "the field reads \"" << card->textField.getText() << "\", not the typed \"Ab\"";
 
     // What a bypass change from the host or a preset load does to the top host.
     WexDialog::raiseDialogHost (*area.top);
@@ -208,8 +222,8 @@ TEST_F (DialogFocusTest, AReRaiseKeepsTheFieldsFocusAndTheTyping)
     EXPECT_TRUE (card->textField.hasKeyboardFocus (false));
 
     window.typeText ("c");
-    window.waitUntil ([card]
-        { return card->textField.getText() == "Abc"; });
-    EXPECT_EQ (card->textField.getText(), "Abc");
+    EXPECT_TRUE (window.waitUntil ([card]
+        { return card->textField.getText() == "Abc"; }))
+        << "the field reads \"" << card->textField.getText() << "\" after the re-raise, not \"Abc\"";
 }
 } // namespace

@@ -4,6 +4,8 @@
 #include "ui/frame/RescaleEditor.h"
 #include "tests/window/XInput.h"
 
+#include <gtest/gtest.h>
+
 namespace testenv
 {
 namespace
@@ -54,11 +56,13 @@ void EditorDriver::rightClick (juce::Component& target, std::optional<juce::Poin
 {
     window().moveTo (target, pointIn (target, local));
     zelmoXButton (3, 1);
-    waitUntil ([]
-        { return mouse().isDragging(); });
+    EXPECT_TRUE (waitUntil ([]
+        { return mouse().isDragging(); }))
+        << "the right button press never arrived";
     zelmoXButton (3, 0);
-    waitUntil ([]
-        { return ! mouse().isDragging(); });
+    EXPECT_TRUE (waitUntil ([]
+        { return ! mouse().isDragging(); }))
+        << "the right button release never arrived";
     window().settle();
 }
 
@@ -67,8 +71,9 @@ void EditorDriver::hover (juce::Component& target, std::optional<juce::Point<int
     // From outside the window, so that the server sends the window an enter
     // event even when the pointer started inside it.
     zelmoXMoveTo (0, 0);
-    waitUntil ([]
-        { return mouse().getScreenPosition().roundToInt() == juce::Point<int>(); });
+    EXPECT_TRUE (waitUntil ([]
+        { return mouse().getScreenPosition().roundToInt() == juce::Point<int>(); }))
+        << "the pointer never left the window";
     window().moveTo (target, pointIn (target, local));
 }
 

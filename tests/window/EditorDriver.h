@@ -41,7 +41,7 @@ public:
     void type (const juce::String& text);
 
     void pump (int milliseconds);
-    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
+    [[nodiscard]] bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
 
     // The editor as painted, at a scale (1 for 100 %), written as a PNG.
     bool snapshot (const juce::File& file, float scale = 1.0f);

@@ -56,7 +56,7 @@ protected:
         return true;
     }
 
-    bool openBrowser()
+    [[nodiscard]] bool openBrowser()
     {
         editor().togglePresetCallout();
         return driver.waitUntil ([this]
@@ -64,7 +64,7 @@ protected:
     }
 
     // Gives the editor the keyboard focus so that keys reach it.
-    bool focusEditorForKeys()
+    [[nodiscard]] bool focusEditorForKeys()
     {
         editor().grabKeyboardFocus();
         if (! driver.waitUntil ([this]
@@ -78,7 +78,7 @@ protected:
     }
 
     // Presses a key with the keyboard focus on the editor.
-    bool pressKeyOnEditor (const char* keysymName)
+    [[nodiscard]] bool pressKeyOnEditor (const char* keysymName)
     {
         if (! focusEditorForKeys())
             return false;
@@ -86,7 +86,7 @@ protected:
         return true;
     }
 
-    bool waitUntilBrowserClosed()
+    [[nodiscard]] bool waitUntilBrowserClosed()
     {
         return driver.waitUntil ([this]
             { return !editor().isPresetBrowserOpen() && barUnlocked(); });
@@ -107,8 +107,9 @@ protected:
     {
         auto& list = browser()->getListBox();
         list.scrollToEnsureRowIsOnscreen (row);
-        driver.waitUntil ([&list, row]
-            { return list.getViewport()->getBounds().contains (list.getRowPosition (row, true)); });
+        ASSERT_TRUE (driver.waitUntil ([&list, row]
+            { return list.getViewport()->getBounds().contains (list.getRowPosition (row, true)); }))
+            << "row " << row << " never scrolled into view";
         driver.click (list, list.getRowPosition (row, true).getCentre());
     }
 
@@ -118,7 +119,7 @@ protected:
     }
 
     // Waits for a dialog whose title is the one given, on top of the stack.
-    bool waitForDialog (const juce::String& title)
+    [[nodiscard]] bool waitForDialog (const juce::String& title)
     {
         return driver.waitUntil ([this, title]
             { return dialogTitle() == title; });
@@ -150,7 +151,7 @@ protected:
         return host != nullptr ? dynamic_cast<WexDialog::TextInputContent*> (host->dialogContent) : nullptr;
     }
 
-    bool waitUntilNoDialog()
+    [[nodiscard]] bool waitUntilNoDialog()
     {
         return driver.waitUntil ([this]
             { return !editor().hasOpenDialog(); });

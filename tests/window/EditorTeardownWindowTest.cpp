@@ -106,8 +106,24 @@ void openStateMenu (OpenView& v, int slot)
 void openStateMenuAndLetItFadeIn (OpenView& v)
 {
     openStateMenu (v, 0);
-    v.window.waitUntil ([&v]
-        { return v.editor->stateMenuCallout != nullptr && v.editor->stateMenuCallout->getAlpha() >= 1.0f; });
+    ASSERT_TRUE (v.window.waitUntil ([&v]
+        { return v.editor->stateMenuCallout != nullptr && v.editor->stateMenuCallout->getAlpha() >= 1.0f; }))
+        << "the state menu never finished fading in";
+}
+
+void openBrowserAndLetItFadeIn (OpenView& v)
+{
+    v.editor->showPresetCalloutMenu();
+    ASSERT_TRUE (v.window.waitUntil ([&v]
+        { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; }))
+        << "the preset browser never finished fading in";
+}
+
+void waitUntilDialogShown (OpenView& v, WexDialog::EmbeddedDialogHost& host)
+{
+    ASSERT_TRUE (v.window.waitUntil ([&host]
+        { return host.getContent()->getAlpha() >= 1.0f; }))
+        << "the dialog never finished fading in";
 }
 
 struct TransientState
@@ -129,17 +145,17 @@ const TransientState transientStates[] = {
     { "state menu open", openStateMenuAndLetItFadeIn },
     { "state menu fading out", [] (OpenView& v)
         {
-            openStateMenuAndLetItFadeIn (v);
+            ASSERT_NO_FATAL_FAILURE (openStateMenuAndLetItFadeIn (v));
             v.editor->dismissStateContextMenu();
         } },
     { "one state menu fading out, the other fading in", [] (OpenView& v)
         {
-            openStateMenuAndLetItFadeIn (v);
+            ASSERT_NO_FATAL_FAILURE (openStateMenuAndLetItFadeIn (v));
             openStateMenu (v, 1);
         } },
     { "state menu fading out with its pending visibility callback", [] (OpenView& v)
         {
-            openStateMenuAndLetItFadeIn (v);
+            ASSERT_NO_FATAL_FAILURE (openStateMenuAndLetItFadeIn (v));
             auto* box = v.editor->stateMenuCallout.getComponent();
             v.editor->dismissStateContextMenu();
             v.editor->componentVisibilityChanged (*box);
@@ -148,9 +164,7 @@ const TransientState transientStates[] = {
         { showDialog (*v.editor); } },
     { "dialog open", [] (OpenView& v)
         {
-            auto& host = showDialog (*v.editor);
-            v.window.waitUntil ([&host]
-                { return host.getContent()->getAlpha() >= 1.0f; });
+            waitUntilDialogShown (v, showDialog (*v.editor));
         } },
     { "two dialogs", [] (OpenView& v)
         {
@@ -160,8 +174,7 @@ const TransientState transientStates[] = {
     { "dialog fading out", [] (OpenView& v)
         {
             auto& host = showDialog (*v.editor);
-            v.window.waitUntil ([&host]
-                { return host.getContent()->getAlpha() >= 1.0f; });
+            ASSERT_NO_FATAL_FAILURE (waitUntilDialogShown (v, host));
             startDialogExit (host);
             v.window.settle();
         } },
@@ -198,22 +211,16 @@ const TransientState transientStates[] = {
             e.trafoPanel.setVisible (true);
             e.trafoPanel.toFront (false);
             v.window.doubleClick (e.trafoKnob, e.trafoKnob.getLocalBounds().getCentre());
-            v.window.waitUntil ([&e]
-                { return e.trafoKnob.isInlineEditOpen(); });
+            ASSERT_TRUE (v.window.waitUntil ([&e]
+                { return e.trafoKnob.isInlineEditOpen(); }))
+                << "the trafo knob's inline value editor never opened";
         } },
     { "browser fading in", [] (OpenView& v)
         { v.editor->showPresetCalloutMenu(); } },
-    { "browser open", [] (OpenView& v)
-        {
-            v.editor->showPresetCalloutMenu();
-            v.window.waitUntil ([&v]
-                { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
-        } },
+    { "browser open", openBrowserAndLetItFadeIn },
     { "browser fading out", [] (OpenView& v)
         {
-            v.editor->showPresetCalloutMenu();
-            v.window.waitUntil ([&v]
-                { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
+            ASSERT_NO_FATAL_FAILURE (openBrowserAndLetItFadeIn (v));
             v.editor->dismissPresetCallout();
         } },
     { "state menu opened over the browser", [] (OpenView& v)
@@ -227,15 +234,17 @@ const TransientState transientStates[] = {
                 return;
             // The frame refuses the menu while it still settles its size.
             auto& surface = v.frame->getSurface();
-            v.window.waitUntil ([&surface]
-                { return surface.getPendingScale() == 0; });
+            ASSERT_TRUE (v.window.waitUntil ([&surface]
+                { return surface.getPendingScale() == 0; }))
+                << "the frame never settled its size";
             surface.showMenu();
-            v.window.waitUntil ([&surface]
-                { return surface.getMenuBox() != nullptr; });
+            ASSERT_TRUE (v.window.waitUntil ([&surface]
+                { return surface.getMenuBox() != nullptr; }))
+                << "the size menu never opened";
         } },
     { "everything at once", [] (OpenView& v)
         {
-            openStateMenuAndLetItFadeIn (v);
+            ASSERT_NO_FATAL_FAILURE (openStateMenuAndLetItFadeIn (v));
             v.editor->dismissStateContextMenu();
             openStateMenu (v, 1);
             v.editor->handleCommandMessage (ZelmoAudioProcessorEditor::cmdToggleInfoPanel);
@@ -298,12 +307,10 @@ void closeAndExpectNothingLeft (OpenView& view, const std::function<void()>& clo
     }
 
     testenv::pumpMessages (500);
-    testenv::pumpMessagesUntil ([&boxes]
+    EXPECT_TRUE (testenv::pumpMessagesUntil ([&boxes]
         { return std::all_of (boxes.begin(), boxes.end(), [] (const auto& box)
-              { return box == nullptr; }); });
-
-    for (auto& box : boxes)
-        EXPECT_EQ (box, nullptr) << "a call-out box outlived its editor";
+              { return box == nullptr; }); }))
+        << "a call-out box outlived its editor";
     EXPECT_EQ (dialogResults, resultsBefore) << "a dialog's result came after the view closed";
 
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
@@ -319,7 +326,7 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewInEachTransientStateLeavesNothin
         OpenView view (window, GetParam());
         ASSERT_NE (view.editor, nullptr);
 
-        state.arrange (view);
+        ASSERT_NO_FATAL_FAILURE (state.arrange (view));
         closeAndExpectNothingLeft (view, [&view]
             { view.close(); });
     }
@@ -339,7 +346,7 @@ TEST_P (EditorTeardownWindowTest, ClosingTheViewFromAThreadHoldingTheMessageLock
         OpenView view (window, GetParam());
         ASSERT_NE (view.editor, nullptr);
 
-        state.arrange (view);
+        ASSERT_NO_FATAL_FAILURE (state.arrange (view));
         closeAndExpectNothingLeft (view, [&view]
             { runHoldingTheMessageLock ([&view]
                   { view.close(); }); });
@@ -359,12 +366,7 @@ TEST_P (EditorTeardownWindowTest, TheMenuAndTheBrowserCloseFromAThreadHoldingThe
         { "state menu", openStateMenuAndLetItFadeIn, [] (OpenView& v)
             { return v.editor->stateMenuCallout.getComponent(); }, [] (OpenView& v)
             { v.editor->dismissStateContextMenu(); } },
-        { "browser", [] (OpenView& v)
-            {
-                v.editor->showPresetCalloutMenu();
-                v.window.waitUntil ([&v]
-                    { return v.editor->presetCallout != nullptr && v.editor->presetCallout->getAlpha() >= 1.0f; });
-            }, [] (OpenView& v)
+        { "browser", openBrowserAndLetItFadeIn, [] (OpenView& v)
             { return v.editor->presetCallout.getComponent(); }, [] (OpenView& v)
             { v.editor->dismissPresetCallout(); } },
     };
@@ -373,7 +375,7 @@ TEST_P (EditorTeardownWindowTest, TheMenuAndTheBrowserCloseFromAThreadHoldingThe
     {
         SCOPED_TRACE (c.name);
         OpenView view (window, GetParam());
-        c.open (view);
+        ASSERT_NO_FATAL_FAILURE (c.open (view));
         juce::Component::SafePointer<juce::CallOutBox> box (c.box (view));
         ASSERT_NE (box, nullptr);
 
@@ -390,7 +392,7 @@ TEST_P (EditorTeardownWindowTest, AClosedViewLeavesTheShortcutBroadcastToTheOpen
 {
     OpenView closing (window, GetParam());
     OpenView staying (window, GetParam());
-    openStateMenuAndLetItFadeIn (closing);
+    ASSERT_NO_FATAL_FAILURE (openStateMenuAndLetItFadeIn (closing));
     closing.editor->dismissStateContextMenu();
     closing.close();
 

@@ -68,8 +68,12 @@ protected:
     FieldEditor* openField()
     {
         window.doubleClick (knob, knobCentre);
-        window.waitUntil ([this]
-            { return editor() != nullptr && editor()->hasKeyboardFocus (false); });
+        if (! window.waitUntil ([this]
+                { return editor() != nullptr && editor()->hasKeyboardFocus (false); }))
+        {
+            ADD_FAILURE() << "the double click never opened a focused value field";
+            return nullptr;
+        }
         return editor();
     }
 
@@ -82,11 +86,12 @@ protected:
     void type (const juce::String& text)
     {
         window.typeText (text);
-        window.waitUntil ([this, text]
-            { return editor() != nullptr && editor()->getText() == text; });
+        EXPECT_TRUE (window.waitUntil ([this, text]
+            { return editor() != nullptr && editor()->getText() == text; }))
+            << "the typed \"" << text << "\" never reached the value field";
     }
 
-    bool waitClosed()
+    [[nodiscard]] bool waitClosed()
     {
         return window.waitUntil ([this]
             { return !knob.isInlineEditOpen(); });
@@ -161,8 +166,9 @@ TEST_F (InlineValueEntryTest, ReturnCommitsTheTypedValue)
         EXPECT_EQ (knob.getValueTextAlpha(), 1.0f);
         EXPECT_TRUE (knob.isTimerRunning());
         EXPECT_EQ (knob.getTimerInterval(), InteractiveSlider::holdMs);
-        window.waitUntil ([this]
-            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
+        EXPECT_TRUE (window.waitUntil ([this]
+            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; }))
+            << "the closed value field was never deleted";
         EXPECT_EQ (knob.getNumChildComponents(), 0);
     }
 }
@@ -230,8 +236,9 @@ TEST_F (InlineValueEntryTest, EveryOtherWayOfClosingRestoresTheValueAtOpening)
         EXPECT_EQ (knob.getValue(), 0.3);
         EXPECT_EQ (knob.getValueTextAlpha(), 1.0f);
         EXPECT_EQ (knob.getTimerInterval(), InteractiveSlider::holdMs);
-        window.waitUntil ([this]
-            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; });
+        EXPECT_TRUE (window.waitUntil ([this]
+            { return knob.getNumClosedEditorsAwaitingDeletion() == 0; }))
+            << "the closed value field was never deleted";
         EXPECT_EQ (knob.getNumChildComponents(), 0);
     }
 }

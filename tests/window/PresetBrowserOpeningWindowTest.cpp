@@ -299,14 +299,18 @@ TEST_F (PresetBrowserOpeningTest, ItStaysOpenWhenAnotherWindowHadTheFocus)
     {
         if (auto* peer = driver.window().getPeer(); peer != nullptr && !peer->isFocused())
             peer->grabFocus();
-        driver.waitUntil ([this]
-            { return driver.window().hasSystemFocus(); });
+        // Taking away a focus that JUCE never saw arrive counts for nothing:
+        // the next attempt asks for it again.
+        if (! driver.waitUntil ([this]
+                { return driver.window().hasSystemFocus(); }))
+            continue;
         // The focus-in must reach JUCE before the focus goes away again.
         testenv::pumpMessagesUntilIdle (100);
         ASSERT_TRUE (zelmoXTakeFocusAway());
-        driver.waitUntil ([&]
-            { return !inFront(); },
-            1000);
+        if (driver.waitUntil ([&]
+                { return !inFront(); },
+                1000))
+            break;
     }
     if (inFront())
     {

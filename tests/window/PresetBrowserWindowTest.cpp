@@ -46,8 +46,9 @@ protected:
         window.moveTo (list, { 120, 3 * presetRowHeight + 10 });
         zelmoXButton (5, 1);
         zelmoXButton (5, 0);
-        window.waitUntil ([&]
-            { return viewport.getViewPositionY() != before; });
+        EXPECT_TRUE (window.waitUntil ([&]
+            { return viewport.getViewPositionY() != before; }))
+            << "one wheel notch never scrolled the list";
         window.settle();
         return viewport.getViewPositionY() - before;
     }

@@ -124,7 +124,7 @@ struct FrameWindowTest : public ::testing::Test
 
     Surface& surface() { return frame->getSurface(); }
 
-    bool settledAt (int percent)
+    [[nodiscard]] bool settledAt (int percent)
     {
         return window.waitUntil ([&]
             { return surface().getCurrentScale() == percent && surface().getPendingScale() == 0; });

@@ -141,8 +141,9 @@ protected:
     // The editor's copies of both slots and the label agree with the processor.
     void expectEditorFollowsProcessor()
     {
-        driver.waitUntil ([this]
-            { return editorFollowsProcessor(); });
+        EXPECT_TRUE (driver.waitUntil ([this]
+            { return editorFollowsProcessor(); }))
+            << "the editor never came to show the processor's slots";
         auto& p = processor();
         for (int slot = 0; slot < 2; ++slot)
         {

@@ -3,6 +3,8 @@
 #include "tests/support/MessagePump.h"
 #include "tests/window/XInput.h"
 
+#include <gtest/gtest.h>
+
 namespace testenv
 {
 namespace
@@ -47,11 +49,12 @@ TestWindow::TestWindow (int width, int height)
     addToDesktop (0);
     setVisible (true);
 
-    waitUntil ([this]
+    EXPECT_TRUE (waitUntil ([this]
         {
         if (auto* peer = getPeer(); peer != nullptr && ! peer->isFocused())
             toFront (true);
-        return hasSystemFocus(); });
+        return hasSystemFocus(); }))
+        << "the test window never got the input focus";
     grabKeyboardFocus();
 }
 
@@ -76,8 +79,9 @@ void TestWindow::moveTo (juce::Component& target, juce::Point<int> local)
 {
     const auto p = screenPoint (target, local);
     zelmoXMoveTo (p.x, p.y);
-    waitUntil ([p]
-        { return mouse().getScreenPosition().roundToInt() == p; });
+    EXPECT_TRUE (waitUntil ([p]
+        { return mouse().getScreenPosition().roundToInt() == p; }))
+        << "the pointer never arrived at " << p.toString();
     settle();
 }
 
@@ -85,16 +89,18 @@ void TestWindow::press (juce::Component& target, juce::Point<int> local)
 {
     moveTo (target, local);
     zelmoXButton (1, 1);
-    waitUntil ([]
-        { return mouse().isDragging(); });
+    EXPECT_TRUE (waitUntil ([]
+        { return mouse().isDragging(); }))
+        << "the button press never arrived";
     settle();
 }
 
 void TestWindow::release()
 {
     zelmoXButton (1, 0);
-    waitUntil ([]
-        { return !mouse().isDragging(); });
+    EXPECT_TRUE (waitUntil ([]
+        { return !mouse().isDragging(); }))
+        << "the button release never arrived";
     settle();
 }
 
@@ -114,8 +120,9 @@ void TestWindow::doubleClick (juce::Component& target, juce::Point<int> local)
         zelmoXButton (1, 1);
         zelmoXButton (1, 0);
     }
-    waitUntil ([lastPress]
-        { return mouse().getLastMouseDownTime() != lastPress && mouse().getNumberOfMultipleClicks() >= 2 && !mouse().isDragging(); });
+    EXPECT_TRUE (waitUntil ([lastPress]
+        { return mouse().getLastMouseDownTime() != lastPress && mouse().getNumberOfMultipleClicks() >= 2 && !mouse().isDragging(); }))
+        << "the double click never arrived";
     settle();
 }
 
@@ -123,8 +130,9 @@ void TestWindow::holdKey (const char* keysymName, bool down)
 {
     zelmoXKey (keysymName, down ? 1 : 0);
     if (juce::String (keysymName).startsWith ("Alt"))
-        waitUntil ([down]
-            { return juce::ModifierKeys::currentModifiers.isAltDown() == down; });
+        EXPECT_TRUE (waitUntil ([down]
+            { return juce::ModifierKeys::currentModifiers.isAltDown() == down; }))
+            << keysymName << (down ? " never went down" : " never came up");
     settle();
 }
 

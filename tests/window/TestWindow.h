@@ -33,7 +33,7 @@ public:
     void typeText (const juce::String& text);
     void typeKey (const char* keysymName);
 
-    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
+    [[nodiscard]] bool waitUntil (const std::function<bool()>& condition, int timeoutMs = generousWaitMs);
     void settle();
 
     void paint (juce::Graphics& g) override;
