@@ -411,6 +411,13 @@ TEST_F (FrameFixture, EverySizeStepHoldsWhileTheHostWindowGivesAndTakesRoom)
             EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) shown / 100.0f));
             EXPECT_EQ (testenv::storedRescaleSetting(), stored);
         };
+        const auto confirmOnNextTick = [&] (int scale, const char* when)
+        {
+            tick();
+            confirmed = scale;
+            stored = juce::String (scale);
+            expectFrame (0, when);
+        };
 
         for (const auto& step : steps)
         {
@@ -426,10 +433,7 @@ TEST_F (FrameFixture, EverySizeStepHoldsWhileTheHostWindowGivesAndTakesRoom)
                 hostWindowOffers (earlier);
                 tick();
                 expectFrame (step.scale, "seen at the corner of the larger window");
-                tick();
-                confirmed = step.scale;
-                stored = juce::String (step.scale);
-                expectFrame (0, "confirmed at the corner of the larger window");
+                confirmOnNextTick (step.scale, "confirmed at the corner of the larger window");
             }
             else if (step.hostKeepsItsWindow)
             {
@@ -453,10 +457,7 @@ TEST_F (FrameFixture, EverySizeStepHoldsWhileTheHostWindowGivesAndTakesRoom)
                 hostWindowOffers (requested);
                 tick();
                 expectFrame (step.scale, "host window back, seen once");
-                tick();
-                confirmed = step.scale;
-                stored = juce::String (step.scale);
-                expectFrame (0, "confirmed");
+                confirmOnNextTick (step.scale, "confirmed");
             }
 
             hostWindowOffers (frameSize());
