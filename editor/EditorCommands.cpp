@@ -243,8 +243,7 @@ void ZelmoAudioProcessorEditor::buttonClicked (juce::Button* button)
         if (presetStore == nullptr || presetEntries.empty())
             return;
 
-        const auto slot = processorRef.isStateA.load() ? 0 : 1;
-        const auto index = presetStepIndex (presetEntries, slotPresetKeys[(size_t) slot],
+        const auto index = presetStepIndex (presetEntries, presetModel.activePresetKey(),
             button == &nextPresetButton ? 1 : -1);
         if (index >= 0)
             loadPresetByName (presetEntries[(size_t) index].key);

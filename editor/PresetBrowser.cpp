@@ -33,11 +33,6 @@ struct EscapeClosesBox : public juce::KeyListener
 
 EscapeClosesBox escapeClosesBox;
 
-const juce::String& activePresetKey (const ZelmoAudioProcessorEditor& editor)
-{
-    return editor.slotPresetKeys[editor.processorRef.isStateA.load() ? 0 : 1];
-}
-
 WexDialog::PresetCalloutContent* browserContentOf (juce::CallOutBox* box)
 {
     if (box != nullptr)
@@ -93,7 +88,7 @@ void ZelmoAudioProcessorEditor::showPresetCalloutMenu()
     if (!presetsScanned)
         rescanPresets();
 
-    const auto& activeKey = activePresetKey (*this);
+    const auto& activeKey = presetModel.activePresetKey();
     auto rows = buildPresetRows (presetEntries, activeKey);
     const auto height = presetBrowserHeight ((int) visiblePresetRows (rows, folderExpandedStates).size());
 
@@ -192,7 +187,7 @@ void ZelmoAudioProcessorEditor::showActivePresetInBrowser()
     // A host restoring a state changes the active preset behind the browser.
     if (auto* content = browserContentOf (presetCallout.getComponent()))
     {
-        const auto& activeKey = activePresetKey (*this);
+        const auto& activeKey = presetModel.activePresetKey();
         content->replaceRows (buildPresetRows (presetEntries, activeKey), canDeleteCurrentPreset (activeKey));
     }
 }

@@ -52,7 +52,7 @@ void ZelmoAudioProcessorEditor::doSavePreset()
     if (!presetsScanned)
         rescanPresets();
 
-    const auto proposed = proposedPresetName (slotPresetKeys[processorRef.isStateA.load() ? 0 : 1]);
+    const auto proposed = proposedPresetName (presetModel.activePresetKey());
 
     WexDialog::showPresetNameDialog (this, "Save Preset", "Enter a name for the new preset", proposed,
         [this] (int code, const juce::String& text)

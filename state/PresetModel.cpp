@@ -361,12 +361,17 @@ void PresetModel::showNotice (const juce::String& title, const juce::String& mes
     dialogs.showConfirm (view.dialogParent(), title, message, "OK", {}, [] (int) {});
 }
 
+const juce::String& PresetModel::activePresetKey() const
+{
+    return slotPresetKeys[(size_t) slotIndex (slots.activeSlot())];
+}
+
 void PresetModel::confirmAndDeleteCurrent()
 {
     if (! presetsScanned)
         rescanPresets();
 
-    const auto key = slotPresetKeys[(size_t) slotIndex (slots.activeSlot())];
+    const auto key = activePresetKey();
     if (key.isEmpty())
     {
         showNotice ("Delete Preset", "No preset selected. Select a preset to delete.");

@@ -154,6 +154,7 @@ public:
     void openEchoWindow (juce::uint32 milliseconds);
 
     int activeSlot() const { return slots.activeSlot(); }
+    const juce::String& activePresetKey() const;
 
     PresetStore* const presetStore;
     std::vector<PresetEntry> presetEntries;
