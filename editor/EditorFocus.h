@@ -10,8 +10,16 @@
 // editor, where keys would never reach the editor: it is passed back to what
 // had it inside the editor (a dialog's field, say), or to the editor. Clicks
 // on the face take the focus on their own because the editor wants it.
+//
+// Inside a host, some window managers (openbox) give the system focus to the
+// host's top-level window on every click, before the click reaches the
+// editor's window. The toolkit then keeps what had the focus before the
+// click, lets the click focus a field, and hands the focus back to the kept
+// component when the system focus returns a moment later, so the field loses
+// it unseen and its keys go to the editor's shortcuts. What a click focused
+// is remembered for a short while and given back when that happens.
 // Message thread only.
-class EditorFocusOnOpen : private juce::ComponentMovementWatcher, private juce::FocusChangeListener
+class EditorFocusOnOpen : private juce::ComponentMovementWatcher, private juce::FocusChangeListener, private juce::MouseListener
 {
 public:
     explicit EditorFocusOnOpen (juce::Component& editorToFocus);
@@ -20,9 +28,22 @@ public:
     // True when the focused component is a text field or lies inside one.
     static bool textFieldHasFocus();
 
+    // Gives the keyboard focus back to what a click inside the editor
+    // focused, when the window's regained focus has just handed it to what
+    // held it before the click; true when it did.
+    bool giveBackFocusTakenFromClick();
+
 private:
     juce::Component::SafePointer<juce::Component> safeEditor;
     juce::Component::SafePointer<juce::Component> lastFocusedInside;
+    juce::Component::SafePointer<juce::Component> clickFocused;
+    // Armed at each click inside the editor; 0 when none.
+    juce::uint32 clickFocusDeadline = 0;
+
+    void mouseDown (const juce::MouseEvent& event) override { noteClickFocus (event); }
+    void mouseUp (const juce::MouseEvent& event) override { noteClickFocus (event); }
+    void mouseDoubleClick (const juce::MouseEvent& event) override { noteClickFocus (event); }
+    void noteClickFocus (const juce::MouseEvent& event);
 
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;

@@ -13,7 +13,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev libxcomposite-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth libxtst-dev
+    xvfb xauth libxtst-dev x11-utils openbox metacity
     liblilv-dev lilv-utils lv2-dev sordi libsndfile1-dev
 )
 

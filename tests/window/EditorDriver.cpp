@@ -17,6 +17,11 @@ juce::MouseInputSource mouse()
 } // namespace
 
 EditorDriver::EditorDriver()
+    : EditorDriver (nullptr)
+{
+}
+
+EditorDriver::EditorDriver (void* nativeHostWindow)
     : processorInstance (std::make_unique<ZelmoAudioProcessor>())
 {
     frameInstance.reset (processorInstance->createEditorIfNeeded());
@@ -25,7 +30,9 @@ EditorDriver::EditorDriver()
     editorInstance = dynamic_cast<ZelmoAudioProcessorEditor*> (frame->getSurface().getContent());
     jassert (editorInstance != nullptr);
 
-    windowInstance = std::make_unique<TestWindow> (frame->getWidth(), frame->getHeight());
+    windowInstance = nativeHostWindow == nullptr
+                         ? std::make_unique<TestWindow> (frame->getWidth(), frame->getHeight())
+                         : std::make_unique<TestWindow> (frame->getWidth(), frame->getHeight(), nativeHostWindow);
     windowInstance->addAndMakeVisible (*frame);
     frame->setTopLeftPosition (0, 0);
     windowInstance->settle();

@@ -18,6 +18,10 @@ class EditorDriver
 {
 public:
     EditorDriver();
+
+    // The editor embedded in another client's window (an X window id), as a
+    // plug-in host shows it.
+    explicit EditorDriver (void* nativeHostWindow);
     ~EditorDriver();
 
     ZelmoAudioProcessor& processor() { return *processorInstance; }

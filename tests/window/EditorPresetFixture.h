@@ -18,6 +18,9 @@ class EditorPresetFixture : public ::testing::Test
 protected:
     EditorDriver driver;
 
+    EditorPresetFixture() = default;
+    explicit EditorPresetFixture (void* nativeHostWindow) : driver (nativeHostWindow) {}
+
     void SetUp() override { ASSERT_TRUE (driver.window().hasSystemFocus()); }
 
     ZelmoAudioProcessorEditor& editor() { return driver.editor(); }

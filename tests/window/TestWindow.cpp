@@ -58,6 +58,19 @@ TestWindow::TestWindow (int width, int height)
     grabKeyboardFocus();
 }
 
+TestWindow::TestWindow (int width, int height, void* nativeParentWindow)
+{
+    setOpaque (true);
+    setBroughtToFrontOnMouseClick (true);
+    setBounds (0, 0, width, height);
+    addToDesktop (0, nativeParentWindow);
+    setVisible (true);
+
+    EXPECT_TRUE (waitUntil ([this]
+        { return isShowing(); }))
+        << "the embedded window never came on screen";
+}
+
 TestWindow::~TestWindow()
 {
     removeFromDesktop();

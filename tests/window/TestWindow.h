@@ -16,6 +16,11 @@ class TestWindow : public juce::Component
 {
 public:
     TestWindow (int width, int height);
+
+    // Embedded in another client's window, as the LV2 wrapper holds a plug-in
+    // editor inside a host's window: brought to front on every click, wanting
+    // no focus of its own and given none until a click.
+    TestWindow (int width, int height, void* nativeParentWindow);
     ~TestWindow() override;
 
     // True once the X server has given this window the input focus.

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The editor embedded in a host's window, under the window managers of
+# users' desktops: openbox gives the focus to the host's top-level window on
+# every click, so the toolkit's window loses it and gets it back around each
+# click; metacity does not. Typing into the editor's fields and its
+# shortcuts must work under both.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+jobs="${ZELMO_JOBS:-$(nproc)}"
+
+build="${ZELMO_TEST_BUILD:-$root/build/test}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON
+fi
+cmake --build "$build" -j "$jobs" --target zelmo_window_tests > "$build/window-managers-build.log" 2>&1 \
+    || { cat "$build/window-managers-build.log"; exit 1; }
+
+status=0
+for manager in openbox metacity; do
+    if ! command -v "$manager" > /dev/null; then
+        echo "$manager is missing (scripts/setup.sh installs it)"
+        status=1
+        continue
+    fi
+
+    displayfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$displayfile" > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+    display=":$(head -n 1 "$displayfile")"
+    rm -f "$displayfile"
+
+    DISPLAY="$display" "$manager" > /dev/null 2>&1 &
+    wm=$!
+    # The manager announces itself on the root window once it manages it.
+    for _ in $(seq 300); do
+        DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+
+    echo "--- under $manager"
+    DISPLAY="$display" ZELMO_WINDOW_MANAGER="$manager" "$build/tests/zelmo_window_tests" \
+        --gtest_filter='HostedEditorFocusTest.*' || status=1
+
+    kill "$wm" 2> /dev/null || true
+    wait "$wm" 2> /dev/null || true
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+done
+
+exit "$status"
