@@ -185,6 +185,9 @@ bool PresetModel::loadResolvedPreset (const juce::File& file, const juce::String
 
     if (! ok)
     {
+        // The file may have gone behind the list (another program deleted
+        // it): the list is read again, so its row is not offered once more.
+        rescanPresets();
         dialogs.showConfirm (view.dialogParent(), "Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, [] (int) {});
         return false;
     }
@@ -404,13 +407,17 @@ void PresetModel::deleteAnswered (int code, const juce::File& named)
         return;
     }
 
-    if (! deleteUserPresetFile (named))
+    // Whether it went or was already gone, the list is read again: a file
+    // removed behind the list must not keep its row.
+    const auto deleted = deleteUserPresetFile (named);
+    rescanPresets();
+
+    if (! deleted)
     {
         showNotice ("Delete Preset", "We couldn't delete this preset. Please try again.");
         return;
     }
 
-    rescanPresets();
     loadPresetByName (defaultKey);
     view.repaintEditor();
 }
