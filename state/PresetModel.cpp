@@ -396,10 +396,10 @@ void PresetModel::confirmAndDeleteCurrent()
     const auto named = deletableUserPresetFile (key);
     dialogs.showConfirm (view.dialogParent(), "Delete Preset",
                          "Are you sure you want to permanently delete\n\"" + name + "\"?",
-                         "Delete", "Cancel", [this, named] (int code) { deleteAnswered (code, named); });
+                         "Delete", "Cancel", [this, named, key] (int code) { deleteAnswered (code, named, key); });
 }
 
-void PresetModel::deleteAnswered (int code, const juce::File& named)
+void PresetModel::deleteAnswered (int code, const juce::File& named, const juce::String& namedKey)
 {
     if (code != 1)
     {
@@ -418,7 +418,12 @@ void PresetModel::deleteAnswered (int code, const juce::File& named)
         return;
     }
 
-    loadPresetByName (defaultKey);
+    // A host may have restored another preset while the question was open;
+    // its state is the user's now and stays. Keys are compared exactly, as
+    // the browser marks the current row.
+    if (activePresetKey() == namedKey)
+        loadPresetByName (defaultKey);
+
     view.repaintEditor();
 }
 
