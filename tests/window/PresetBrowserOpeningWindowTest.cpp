@@ -172,7 +172,7 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     editor().rescanPresets();
 
     // The second state changes only the inactive slot.
-    juce::MemoryBlock document, sameActivePreset;
+    juce::MemoryBlock document, sameActivePreset, factoryActive;
     {
         ZelmoAudioProcessor source;
         source.setSlotInfo (0, "User/Mine", false, false, {});
@@ -181,6 +181,8 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
         source.setSlotInfo (1, "Bass/Pick Attack", false, false, {});
         source.switchToStateA();
         source.getStateInformation (sameActivePreset);
+        source.setSlotInfo (0, "Bass/Pick Attack", false, false, {});
+        source.getStateInformation (factoryActive);
     }
 
     ASSERT_TRUE (openBrowser());
@@ -224,6 +226,17 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     ASSERT_TRUE (driver.waitUntil ([this]
         { return editor().slotPresetKeys[1] == "Bass/Pick Attack"; }));
     EXPECT_EQ (marks(), afterRestore.replace ("view " + juce::String ((restored - 1) * presetRowHeight), "view 0"));
+
+    // Back to a factory preset: nothing may be deleted any more.
+    auto* reopened = browser();
+    driver.processor().setStateInformation (factoryActive.getData(), (int) factoryActive.getSize());
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().slotPresetKeys[0] == "Bass/Pick Attack"; }));
+    const auto factory = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
+    ASSERT_GE (factory, 1);
+    EXPECT_EQ (browser(), reopened) << "the same browser stays open";
+    EXPECT_EQ (marks(), "marked " + juce::String (factory) + " Bass/Pick Attack; selected " + juce::String (factory)
+        + "; view " + juce::String ((factory - 1) * presetRowHeight) + "; delete off");
 }
 
 // Automation that makes the active slot dirty reaches the open browser as a
