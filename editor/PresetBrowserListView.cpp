@@ -280,7 +280,7 @@ void PresetCalloutContent::replaceRows (std::vector<PresetRow> rows, bool canDel
     const auto previousCurrent = currentPresetKey();
     const auto selected = listBox.getSelectedRow();
     const auto selectedRow = juce::isPositiveAndBelow (selected, visibleRows.size()) ? std::optional<PresetRow> (visibleRows[(size_t) selected])
-                                                                                      : std::nullopt;
+                                                                                     : std::nullopt;
 
     allRows = std::move (rows);
     canDelete = canDeleteCurrent;

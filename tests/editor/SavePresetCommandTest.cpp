@@ -159,7 +159,8 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
         SCOPED_TRACE (c.name);
         editor->savePresetWithName ("Victim");
         testenv::setReal (*processor, ParameterIds::mix, 33.0f);
-        ASSERT_TRUE (testenv::pumpMessagesUntil ([this] { return editor->presetNameButton.getButtonText() == " Victim * "; }));
+        ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+            { return editor->presetNameButton.getButtonText() == " Victim * "; }));
         juce::MemoryBlock victimState;
         processor->getStateInformation (victimState);
         editor->savePresetWithName ("Keep");
@@ -174,7 +175,8 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
         if (c.hostRestoresVictim)
         {
             processor->setStateInformation (victimState.getData(), (int) victimState.getSize());
-            ASSERT_TRUE (testenv::pumpMessagesUntil ([this] { return editor->presetNameButton.getButtonText() == " Victim * "; }));
+            ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+                { return editor->presetNameButton.getButtonText() == " Victim * "; }));
         }
         if (c.namedFileRemovedMeanwhile)
         {

@@ -292,15 +292,16 @@ TEST_F (PresetModelFileGone, TheFailureThatFindsTheFileGoneDropsItsKeyFromTheLis
     const Case cases[] = {
         { "Delete Current Preset", [] (PresetModel& m, testenv::RecordingDialogs& d)
             { m.confirmAndDeleteCurrent(); d.answer (1); },
-          "Delete Preset", "We couldn't delete this preset. Please try again." },
+            "Delete Preset", "We couldn't delete this preset. Please try again." },
         { "a click on its row", [] (PresetModel& m, testenv::RecordingDialogs&)
             { EXPECT_FALSE (m.loadPresetByName ("User/Gone")); },
-          "Preset not loaded", "We couldn't load this preset. Please try again." },
+            "Preset not loaded", "We couldn't load this preset. Please try again." },
     };
 
     auto listed = [this] (const juce::String& key)
     {
-        return std::any_of (model.presetEntries.begin(), model.presetEntries.end(), [&key] (const auto& e) { return e.key == key; });
+        return std::any_of (model.presetEntries.begin(), model.presetEntries.end(), [&key] (const auto& e)
+            { return e.key == key; });
     };
 
     for (const auto& c : cases)

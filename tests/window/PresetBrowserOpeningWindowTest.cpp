@@ -235,8 +235,7 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     const auto factory = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
     ASSERT_GE (factory, 1);
     EXPECT_EQ (browser(), reopened) << "the same browser stays open";
-    EXPECT_EQ (marks(), "marked " + juce::String (factory) + " Bass/Pick Attack; selected " + juce::String (factory)
-        + "; view " + juce::String ((factory - 1) * presetRowHeight) + "; delete off");
+    EXPECT_EQ (marks(), "marked " + juce::String (factory) + " Bass/Pick Attack; selected " + juce::String (factory) + "; view " + juce::String ((factory - 1) * presetRowHeight) + "; delete off");
 }
 
 // Automation that makes the active slot dirty reaches the open browser as a

@@ -204,13 +204,14 @@ TEST_F (PresetCommandsTest, TheBrowserIsGoneBeforeItsCommandsDialogOpens)
     // was still the editor's at that moment is noted then.
     struct DialogArrival : juce::ComponentListener
     {
-        explicit DialogArrival (ZelmoAudioProcessorEditor& e) : editor (e) { editor.addComponentListener (this); }
+        explicit DialogArrival (ZelmoAudioProcessorEditor& e)
+            : editor (e) { editor.addComponentListener (this); }
         ~DialogArrival() override { editor.removeComponentListener (this); }
 
         void componentChildrenChanged (juce::Component&) override
         {
             for (auto* child : editor.getChildren())
-                if (dynamic_cast<WexDialog::EmbeddedDialogHost*> (child) != nullptr && ! seen)
+                if (dynamic_cast<WexDialog::EmbeddedDialogHost*> (child) != nullptr && !seen)
                 {
                     seen = true;
                     browserStillOpen = editor.presetCallout.getComponent() != nullptr;
