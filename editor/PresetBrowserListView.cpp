@@ -5,6 +5,7 @@
 #include "ui/foundation/ShadowPanelPainter.h"
 
 #include <cmath>
+#include <optional>
 
 namespace WexDialog
 {
@@ -277,6 +278,9 @@ void PresetCalloutContent::showCurrentRowWithOneAbove()
 void PresetCalloutContent::replaceRows (std::vector<PresetRow> rows, bool canDeleteCurrent)
 {
     const auto previousCurrent = currentPresetKey();
+    const auto selected = listBox.getSelectedRow();
+    const auto selectedRow = juce::isPositiveAndBelow (selected, visibleRows.size()) ? std::optional<PresetRow> (visibleRows[(size_t) selected])
+                                                                                     : std::nullopt;
 
     allRows = std::move (rows);
     canDelete = canDeleteCurrent;
@@ -284,7 +288,30 @@ void PresetCalloutContent::replaceRows (std::vector<PresetRow> rows, bool canDel
     applyHeightToMatchRows();
 
     if (currentPresetKey() != previousCurrent)
+    {
+        listBox.deselectAllRows();
         showCurrentRowWithOneAbove();
+        return;
+    }
+
+    // The same preset is current (automation made its slot dirty, say): the
+    // row the user moved to stays selected and the list stays where it was.
+    if (selectedRow.has_value())
+        selectSameRow (*selectedRow);
+}
+
+void PresetCalloutContent::selectSameRow (const PresetRow& row)
+{
+    for (size_t i = 0; i < visibleRows.size(); ++i)
+    {
+        if (visibleRows[i].kind == row.kind && visibleRows[i].key == row.key)
+        {
+            listBox.selectRow ((int) i, true, true);
+            return;
+        }
+    }
+
+    listBox.deselectAllRows();
 }
 
 void PresetCalloutContent::applyHeightToMatchRows()
@@ -339,11 +366,6 @@ void PresetCalloutContent::applyHeightToMatchRows()
 
     if (viewport != nullptr && viewport->getViewedComponent() != nullptr)
         viewport->setViewPosition (viewPosition);
-
-    if (const auto current = firstCurrentVisibleRow(); current >= 0)
-        listBox.selectRow (current, true, true);
-    else
-        listBox.deselectAllRows();
 
     repaint();
 }

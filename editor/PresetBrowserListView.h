@@ -67,12 +67,14 @@ public:
     ~PresetCalloutContent() override;
 
     // Recomputes the visible rows and sizes the card, and the call-out box
-    // around it, to them (width: anchorWidth when set).
+    // around it, to them (width: anchorWidth when set). The selection is the
+    // caller's.
     void applyHeightToMatchRows();
 
-    // New rows for the open card, when the active preset changed behind it:
-    // folders keep their state and the list its place, unless another preset
-    // became current, which is then brought into view as on opening.
+    // New rows for the open card, when the processor changed behind it:
+    // folders keep their state, and the list its selection and place, unless
+    // another preset became current, which is then selected and brought into
+    // view as on opening.
     void replaceRows (std::vector<PresetRow> rows, bool canDelete);
 
     bool isFolderExpanded (const PresetRow& header) const;
@@ -102,6 +104,7 @@ private:
     int firstCurrentVisibleRow() const;
     juce::String currentPresetKey() const;
     void showCurrentRowWithOneAbove();
+    void selectSameRow (const PresetRow& row);
     void runAction (std::function<void()> action);
 
     wexAudio::ui::ModalMessageLabel noticeLabel;

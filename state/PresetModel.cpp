@@ -185,6 +185,9 @@ bool PresetModel::loadResolvedPreset (const juce::File& file, const juce::String
 
     if (! ok)
     {
+        // The file may have gone behind the list (another program deleted
+        // it): the list is read again, so its row is not offered once more.
+        rescanPresets();
         dialogs.showConfirm (view.dialogParent(), "Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, [] (int) {});
         return false;
     }
@@ -393,10 +396,10 @@ void PresetModel::confirmAndDeleteCurrent()
     const auto named = deletableUserPresetFile (key);
     dialogs.showConfirm (view.dialogParent(), "Delete Preset",
                          "Are you sure you want to permanently delete\n\"" + name + "\"?",
-                         "Delete", "Cancel", [this, named] (int code) { deleteAnswered (code, named); });
+                         "Delete", "Cancel", [this, named, key] (int code) { deleteAnswered (code, named, key); });
 }
 
-void PresetModel::deleteAnswered (int code, const juce::File& named)
+void PresetModel::deleteAnswered (int code, const juce::File& named, const juce::String& namedKey)
 {
     if (code != 1)
     {
@@ -404,14 +407,23 @@ void PresetModel::deleteAnswered (int code, const juce::File& named)
         return;
     }
 
-    if (! deleteUserPresetFile (named))
+    // Whether it went or was already gone, the list is read again: a file
+    // removed behind the list must not keep its row.
+    const auto deleted = deleteUserPresetFile (named);
+    rescanPresets();
+
+    if (! deleted)
     {
         showNotice ("Delete Preset", "We couldn't delete this preset. Please try again.");
         return;
     }
 
-    rescanPresets();
-    loadPresetByName (defaultKey);
+    // A host may have restored another preset while the question was open;
+    // its state is the user's now and stays. Keys are compared exactly, as
+    // the browser marks the current row.
+    if (activePresetKey() == namedKey)
+        loadPresetByName (defaultKey);
+
     view.repaintEditor();
 }
 

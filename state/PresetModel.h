@@ -128,7 +128,7 @@ public:
 
     // "Delete Current Preset": asks about the active slot's user preset and,
     // once confirmed, deletes the file the question named, rescans and loads
-    // "Factory/Default".
+    // "Factory/Default" when that preset is still the active slot's.
     void confirmAndDeleteCurrent();
 
     // The file a delete of key may remove: the empty file unless key begins
@@ -174,7 +174,7 @@ private:
     bool loadResolvedPreset (const juce::File& file, const juce::String& requestedKey);
     SaveResult writeUserPresetFile (const juce::File& target);
     void showNotice (const juce::String& title, const juce::String& message);
-    void deleteAnswered (int code, const juce::File& named);
+    void deleteAnswered (int code, const juce::File& named, const juce::String& namedKey);
 
     PresetSlotAccess& slots;
     PresetModelView& view;

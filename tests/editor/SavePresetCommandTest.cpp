@@ -128,7 +128,8 @@ TEST_F (SavePresetCommand, NamesWhoseFileCannotExistAreRefusedAtOnce)
 
 // Delete Current Preset deletes the preset its question named, whatever a
 // host restores while the question is open; when that preset's file is gone
-// by the answer, nothing else is deleted.
+// by the answer, nothing else is deleted. The default replaces only the
+// deleted preset itself: a state the host restored meanwhile stays.
 class DeletePresetCommand : public PresetCommand
 {
 };
@@ -138,11 +139,16 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
     struct Case
     {
         const char* name;
+        bool hostRestoresVictim;
         bool namedFileRemovedMeanwhile;
+        juce::String keyAfter;
+        juce::String labelAfter;
+        float mixAfter;
     };
     const Case cases[] = {
-        { "a host restores a state naming another user preset", false },
-        { "the named preset's file is removed as well", true },
+        { "nothing happens while the question is open", false, false, "Factory/Default", " Default ", 100.0f },
+        { "a host restores a state naming another user preset", true, false, "User/Victim", " Victim * ", 33.0f },
+        { "the named preset's file is removed as well", true, true, "User/Victim", " Victim * ", 33.0f },
     };
 
     const auto victim = userFolder().getChildFile ("Victim.wex");
@@ -152,6 +158,9 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
     {
         SCOPED_TRACE (c.name);
         editor->savePresetWithName ("Victim");
+        testenv::setReal (*processor, ParameterIds::mix, 33.0f);
+        ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+            { return editor->presetNameButton.getButtonText() == " Victim * "; }));
         juce::MemoryBlock victimState;
         processor->getStateInformation (victimState);
         editor->savePresetWithName ("Keep");
@@ -163,10 +172,16 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
         ASSERT_NE (confirmCard (question), nullptr);
         ASSERT_EQ (confirmCard (question)->messageLabel.getText(), "Are you sure you want to permanently delete\n\"Keep\"?");
 
-        processor->setStateInformation (victimState.getData(), (int) victimState.getSize());
-        ASSERT_TRUE (testenv::pumpMessagesUntil ([this] { return editor->presetNameButton.getButtonText() == " Victim "; }));
+        if (c.hostRestoresVictim)
+        {
+            processor->setStateInformation (victimState.getData(), (int) victimState.getSize());
+            ASSERT_TRUE (testenv::pumpMessagesUntil ([this]
+                { return editor->presetNameButton.getButtonText() == " Victim * "; }));
+        }
         if (c.namedFileRemovedMeanwhile)
+        {
             ASSERT_TRUE (keep.deleteFile());
+        }
 
         question->finish (WexDialog::confirmed);
 
@@ -179,18 +194,20 @@ TEST_F (DeletePresetCommand, TheAnswerDeletesThePresetTheQuestionNamed)
             ASSERT_NE (notice, nullptr);
             EXPECT_EQ (notice->titleLabel.getText(), "Delete Preset");
             EXPECT_EQ (notice->messageLabel.getText(), "We couldn't delete this preset. Please try again.");
-            EXPECT_EQ (editor->presetNameButton.getButtonText(), " Victim ");
         }
         else
         {
             EXPECT_EQ (notice, nullptr);
-            EXPECT_EQ (editor->slotPresetKeys[0], "Factory/Default");
-            EXPECT_EQ (editor->presetNameButton.getButtonText(), " Default ");
         }
+        EXPECT_EQ (editor->slotPresetKeys[0], c.keyAfter);
+        EXPECT_EQ (processor->getSlotPresetPath (0), c.keyAfter);
+        EXPECT_EQ (editor->presetNameButton.getButtonText(), c.labelAfter);
+        EXPECT_FLOAT_EQ (testenv::getReal (*processor, ParameterIds::mix), c.mixAfter);
 
         closeDialogs();
         victim.deleteFile();
         keep.deleteFile();
+        editor->loadPresetByName ("Factory/Default");
     }
 }
 } // namespace

@@ -274,4 +274,51 @@ TEST_F (PresetModelDelete, RefusalsAndFailures)
     EXPECT_EQ (outside.loadFileAsString(), "keep me");
     EXPECT_TRUE (userFolder.getChildFile ("Folder.wex").isDirectory());
 }
+// Another program may remove a user preset's file while the list still
+// holds it: the delete or the load that then fails reads the list again.
+class PresetModelFileGone : public PresetModelSave
+{
+};
+
+TEST_F (PresetModelFileGone, TheFailureThatFindsTheFileGoneDropsItsKeyFromTheList)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (PresetModel&, testenv::RecordingDialogs&)> attempt;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "Delete Current Preset", [] (PresetModel& m, testenv::RecordingDialogs& d)
+            { m.confirmAndDeleteCurrent(); d.answer (1); },
+            "Delete Preset", "We couldn't delete this preset. Please try again." },
+        { "a click on its row", [] (PresetModel& m, testenv::RecordingDialogs&)
+            { EXPECT_FALSE (m.loadPresetByName ("User/Gone")); },
+            "Preset not loaded", "We couldn't load this preset. Please try again." },
+    };
+
+    auto listed = [this] (const juce::String& key)
+    {
+        return std::any_of (model.presetEntries.begin(), model.presetEntries.end(), [&key] (const auto& e)
+            { return e.key == key; });
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_EQ (model.savePresetWithName ("Gone"), SaveResult::saved);
+        ASSERT_TRUE (listed ("User/Gone"));
+        ASSERT_TRUE (userFolder.getChildFile ("Gone.wex").deleteFile());
+        dialogs.shown.clear();
+
+        c.attempt (model, dialogs);
+
+        ASSERT_FALSE (dialogs.shown.empty());
+        EXPECT_EQ (dialogs.shown.back().title, c.title);
+        EXPECT_EQ (dialogs.shown.back().message, c.message);
+        EXPECT_FALSE (listed ("User/Gone"));
+        EXPECT_TRUE (listed ("Factory/Default"));
+    }
+}
 } // namespace

@@ -1,5 +1,6 @@
 #include "state/FactoryPresets.h"
 #include "tests/support/ManualUiClock.h"
+#include "tests/support/ProcessorTestAccess.h"
 #include "tests/window/EditorPresetFixture.h"
 #include "tests/window/XFocusThief.h"
 
@@ -171,7 +172,7 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     editor().rescanPresets();
 
     // The second state changes only the inactive slot.
-    juce::MemoryBlock document, sameActivePreset;
+    juce::MemoryBlock document, sameActivePreset, factoryActive;
     {
         ZelmoAudioProcessor source;
         source.setSlotInfo (0, "User/Mine", false, false, {});
@@ -180,6 +181,8 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
         source.setSlotInfo (1, "Bass/Pick Attack", false, false, {});
         source.switchToStateA();
         source.getStateInformation (sameActivePreset);
+        source.setSlotInfo (0, "Bass/Pick Attack", false, false, {});
+        source.getStateInformation (factoryActive);
     }
 
     ASSERT_TRUE (openBrowser());
@@ -223,6 +226,51 @@ TEST_F (PresetBrowserOpeningTest, AHostRestoreMarksTheRestoredPresetInTheOpenBro
     ASSERT_TRUE (driver.waitUntil ([this]
         { return editor().slotPresetKeys[1] == "Bass/Pick Attack"; }));
     EXPECT_EQ (marks(), afterRestore.replace ("view " + juce::String ((restored - 1) * presetRowHeight), "view 0"));
+
+    // Back to a factory preset: nothing may be deleted any more.
+    auto* reopened = browser();
+    driver.processor().setStateInformation (factoryActive.getData(), (int) factoryActive.getSize());
+    ASSERT_TRUE (driver.waitUntil ([this]
+        { return editor().slotPresetKeys[0] == "Bass/Pick Attack"; }));
+    const auto factory = visibleRow (PresetRowKind::presetItem, "Bass/Pick Attack");
+    ASSERT_GE (factory, 1);
+    EXPECT_EQ (browser(), reopened) << "the same browser stays open";
+    EXPECT_EQ (marks(), "marked " + juce::String (factory) + " Bass/Pick Attack; selected " + juce::String (factory) + "; view " + juce::String ((factory - 1) * presetRowHeight) + "; delete off");
+}
+
+// Automation that makes the active slot dirty reaches the open browser as a
+// change message; the row the user moved to with the keys stays selected
+// and the list stays where it was.
+TEST_F (PresetBrowserOpeningTest, AChangeThatKeepsThePresetLeavesTheUsersSelectionInTheOpenBrowser)
+{
+    ASSERT_TRUE (openBrowser());
+    auto* shown = browser();
+    auto& list = shown->getListBox();
+    const auto current = visibleRow (PresetRowKind::presetItem, activeKey());
+    ASSERT_GE (current, 0);
+    ASSERT_EQ (list.getSelectedRow(), current);
+
+    // The last preset, far below the current one, as the Down key would reach it.
+    int moved = -1;
+    for (size_t i = 0; i < shown->getVisibleRows().size(); ++i)
+        if (shown->getVisibleRows()[i].kind == PresetRowKind::presetItem)
+            moved = (int) i;
+    ASSERT_GT (moved, current + maxVisiblePresetRows);
+    list.selectRow (moved);
+    ASSERT_TRUE (driver.waitUntil ([&list]
+        { return list.getViewport()->getViewPositionY() > 0; }));
+    const auto place = list.getViewport()->getViewPositionY();
+
+    testenv::ChangeCounter changes (driver.processor());
+    testenv::setReal (driver.processor(), ParameterIds::mix, 33.0f);
+    ASSERT_TRUE (driver.waitUntil ([&]
+        { return changes.count > 0 && editor().slotDirtyFlags[0].load(); }))
+        << "the dirty slot never reached the editor";
+
+    EXPECT_EQ (browser(), shown) << "the same browser stays open";
+    EXPECT_TRUE (shown->getVisibleRows()[(size_t) current].isCurrent);
+    EXPECT_EQ (list.getSelectedRow(), moved);
+    EXPECT_EQ (list.getViewport()->getViewPositionY(), place);
 }
 
 // The A key reaches the editor through the open browser: the browser then

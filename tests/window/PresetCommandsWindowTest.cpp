@@ -191,4 +191,64 @@ TEST_F (PresetCommandsTest, AFactoryPresetIsNeverDeleted)
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (activeKey(), "Factory/Default");
 }
+// A command of the browser closes the browser before its dialog opens: the
+// dialog never shows over the open browser, even for a moment. The browser's
+// own close after the action would hide such a moment at the end.
+TEST_F (PresetCommandsTest, TheBrowserIsGoneBeforeItsCommandsDialogOpens)
+{
+    ASSERT_TRUE (editor().presetStore->findPresetFile ("Bass/Pick Attack").copyFileTo (userPreset ("Mine")));
+    editor().rescanPresets();
+    ASSERT_TRUE (editor().loadPresetByName ("User/Mine"));
+
+    // A dialog opens by joining the editor's children; whether the browser
+    // was still the editor's at that moment is noted then.
+    struct DialogArrival : juce::ComponentListener
+    {
+        explicit DialogArrival (ZelmoAudioProcessorEditor& e)
+            : editor (e) { editor.addComponentListener (this); }
+        ~DialogArrival() override { editor.removeComponentListener (this); }
+
+        void componentChildrenChanged (juce::Component&) override
+        {
+            for (auto* child : editor.getChildren())
+                if (dynamic_cast<WexDialog::EmbeddedDialogHost*> (child) != nullptr && !seen)
+                {
+                    seen = true;
+                    browserStillOpen = editor.presetCallout.getComponent() != nullptr;
+                }
+        }
+
+        ZelmoAudioProcessorEditor& editor;
+        bool seen = false;
+        bool browserStillOpen = false;
+    };
+
+    struct Case
+    {
+        PresetRowKind row;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        { PresetRowKind::saveAction, "Save Preset" },
+        { PresetRowKind::deleteAction, "Delete Preset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        ASSERT_TRUE (openBrowser());
+        ASSERT_TRUE (browser()->isDeleteEnabled());
+        DialogArrival arrival (editor());
+
+        clickRow (visibleRow (c.row));
+        ASSERT_TRUE (waitForDialog (c.dialog));
+        EXPECT_TRUE (arrival.seen);
+        EXPECT_FALSE (arrival.browserStillOpen);
+        EXPECT_FALSE (editor().isPresetBrowserOpen());
+
+        answer ("Escape");
+        ASSERT_TRUE (waitUntilNoDialog());
+        EXPECT_TRUE (userPreset ("Mine").existsAsFile());
+    }
+}
 } // namespace
