@@ -347,19 +347,19 @@ TEST_F (FrameFixture, SizeTheHostDoesNotTakeLapsesAfter1500MsToTheSizeItShows)
         tick (1499.0);
         EXPECT_EQ (surface().getPendingScale(), requested);
         EXPECT_EQ (surface().getCurrentScale(), confirmed);
-        EXPECT_EQ (frameSize(), c.hostSizesTheFrame ? hostSize : wexRescale::scaledSize (base, requested));
+        EXPECT_EQ (frameSize().toString(), (c.hostSizesTheFrame ? hostSize : wexRescale::scaledSize (base, requested)).toString());
 
         tick (1.0);
         EXPECT_EQ (surface().getPendingScale(), 0);
         EXPECT_EQ (surface().getCurrentScale(), c.hostShows);
-        EXPECT_EQ (frameSize(), hostSize);
+        EXPECT_EQ (frameSize().toString(), hostSize.toString());
         EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) c.hostShows / 100.0f));
         EXPECT_EQ (testenv::storedRescaleSetting(), stored);
 
         settle();
         EXPECT_EQ (surface().getCurrentScale(), c.hostShows);
         EXPECT_EQ (surface().getRememberedScale(), remembered);
-        EXPECT_EQ (frameSize(), hostSize);
+        EXPECT_EQ (frameSize().toString(), hostSize.toString());
         EXPECT_EQ (testenv::storedRescaleSetting(), stored);
         frame.reset();
         env.pinnedHolder.reset();
