@@ -63,6 +63,11 @@ TEST (MillisecondDeadline, RaisingNeverLowersOneStillAhead)
         { 0xFFFFFFF0u, 0x00000100u, 60, 0x13C }, // passed, though larger as a plain number
         { 0x8000013Cu, 0x80000100u, 80, 0x80000150u },
         { 0x80000150u, 0x80000100u, 60, 0x80000150u },
+        // still ahead across the counter's wrap, where a plain comparison of
+        // the numbers gets the order backwards
+        { 0xFFFFFF80u, 0xFFFFFF00u, 0x200, 0x100 }, // later, though smaller as a plain number
+        { 0xFFFFFFF0u, 0xFFFFFF00u, 0x100, 1 }, // later, landing on the wrap: never 0
+        { 0x200, 0xFFFFFFF0u, 8, 0x200 }, // earlier, though larger as a plain number
     };
     for (const auto& c : cases)
     {

@@ -99,6 +99,14 @@ struct FrameFixture : public ::testing::Test
         }
     }
 
+    // What JUCE's VST3 wrapper does when the host sizes its view: the holder
+    // takes the size and sets the frame's bounds to it, past the constrainer.
+    void hostSizesItsView (juce::Rectangle<int> room)
+    {
+        env.pinnedHolder = room.withZeroOrigin();
+        frame->setBounds (room.withZeroOrigin());
+    }
+
     static void storeSetting (const juce::String& value)
     {
         const auto file = wexRescale::rescaleSettingsFile (settingsName);
@@ -287,25 +295,75 @@ TEST_F (FrameFixture, MenuChoiceIsConfirmedByTwoTicksAndOnlyThenWritten)
     EXPECT_EQ (testenv::storedRescaleSetting(), "150");
 }
 
-TEST_F (FrameFixture, HostThatKeepsItsSizeMakesTheChoiceLapseAfter1500Ms)
+// A size the host does not take lapses after 1500 ms: the frame goes back to
+// the size the host shows, or to the last confirmed one, and writes nothing.
+TEST_F (FrameFixture, SizeTheHostDoesNotTakeLapsesAfter1500MsToTheSizeItShows)
 {
-    build();
-    settle();
-    env.pinnedHolder = juce::Rectangle<int> (752, 384);
-    openMenu();
-    row ("200%").onClick();
-    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1504, 768));
+    using Wrapper = juce::AudioProcessor::WrapperType;
+    struct Case
+    {
+        const char* what;
+        Wrapper wrapper;
+        const char* stored; // null: no file
+        int chosen;         // a size chosen in the menu, 0 for the one opened at
+        int hostShows;
+        bool hostSizesTheFrame;
+    };
+    const Case cases[] = {
+        { "holder keeps the old size", Wrapper::wrapperType_Undefined, nullptr, 200, 100, false },
+        { "view kept at the old size on opening", Wrapper::wrapperType_VST3, "150", 0, 100, true },
+        { "view given a size of the host's own", Wrapper::wrapperType_VST3, nullptr, 200, 150, true },
+    };
+    const juce::Rectangle<int> base (752, 384);
 
-    tick (1499.0);
-    EXPECT_EQ (surface().getPendingScale(), 200);
-    EXPECT_EQ (frameSize(), juce::Rectangle<int> (1504, 768));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        wexRescale::rescaleSettingsFile (settingsName).deleteFile();
+        if (c.stored != nullptr)
+            storeSetting (c.stored);
+        const auto stored = testenv::storedRescaleSetting();
+        const auto remembered = c.stored != nullptr ? juce::String (c.stored).getIntValue() : 100;
 
-    tick (1.0);
-    EXPECT_EQ (surface().getPendingScale(), 0);
-    EXPECT_EQ (surface().getCurrentScale(), 100);
-    EXPECT_EQ (frameSize(), juce::Rectangle<int> (752, 384));
-    settle();
-    EXPECT_EQ (testenv::storedRescaleSetting(), "(no file)");
+        processor = testenv::makeStandInProcessorFor (c.wrapper);
+        build();
+        auto requested = remembered;
+        auto confirmed = 0;
+        if (c.chosen != 0)
+        {
+            settle();
+            ASSERT_NO_FATAL_FAILURE (openMenu());
+            row (juce::String (c.chosen) + "%").onClick();
+            requested = c.chosen;
+            confirmed = remembered;
+        }
+
+        const auto hostSize = wexRescale::scaledSize (base, c.hostShows);
+        if (c.hostSizesTheFrame)
+            hostSizesItsView (hostSize);
+        else
+            env.pinnedHolder = hostSize;
+
+        tick (1499.0);
+        EXPECT_EQ (surface().getPendingScale(), requested);
+        EXPECT_EQ (surface().getCurrentScale(), confirmed);
+        EXPECT_EQ (frameSize().toString(), (c.hostSizesTheFrame ? hostSize : wexRescale::scaledSize (base, requested)).toString());
+
+        tick (1.0);
+        EXPECT_EQ (surface().getPendingScale(), 0);
+        EXPECT_EQ (surface().getCurrentScale(), c.hostShows);
+        EXPECT_EQ (frameSize().toString(), hostSize.toString());
+        EXPECT_EQ (standIn->getTransform(), juce::AffineTransform::scale ((float) c.hostShows / 100.0f));
+        EXPECT_EQ (testenv::storedRescaleSetting(), stored);
+
+        settle();
+        EXPECT_EQ (surface().getCurrentScale(), c.hostShows);
+        EXPECT_EQ (surface().getRememberedScale(), remembered);
+        EXPECT_EQ (frameSize().toString(), hostSize.toString());
+        EXPECT_EQ (testenv::storedRescaleSetting(), stored);
+        frame.reset();
+        env.pinnedHolder.reset();
+    }
 }
 
 TEST_F (FrameFixture, StandaloneHolderWithItsBarAboveConfirmsSizes)
