@@ -9,12 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="${ZELMO_JOBS:-$(nproc)}"
 
-build="${ZELMO_TEST_BUILD:-$root/build/test}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_ONLY_LV2_FORMAT=ON
-fi
-cmake --build "$build" -j "$jobs" --target zelmo_window_tests > "$build/window-managers-build.log" 2>&1 \
-    || { cat "$build/window-managers-build.log"; exit 1; }
+. "$root/scripts/test-stages/lib/window-tests-build.sh"
 
 status=0
 for manager in openbox metacity; do
