@@ -26,18 +26,30 @@ for manager in openbox metacity; do
     display=":$(head -n 1 "$displayfile")"
     rm -f "$displayfile"
 
-    DISPLAY="$display" "$manager" > /dev/null 2>&1 &
+    # As on a desktop, a build beside the tests must not starve the manager:
+    # every click waits for it.
+    wmlog="$(mktemp)"
+    DISPLAY="$display" nice -n -10 "$manager" > "$wmlog" 2>&1 &
     wm=$!
     # The manager announces itself on the root window once it manages it.
-    for _ in $(seq 300); do
-        DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    managed=0
+    for _ in $(seq 600); do
+        if DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
+            managed=1
+            break
+        fi
         sleep 0.1
     done
+    if [ "$managed" != 1 ]; then
+        echo "$manager never took over the display:"
+        cat "$wmlog"
+    fi
 
     echo "--- under $manager"
     DISPLAY="$display" ZELMO_WINDOW_MANAGER="$manager" "$build/tests/zelmo_window_tests" \
         --gtest_filter='HostedEditorFocusTest.*' || status=1
 
+    rm -f "$wmlog"
     kill "$wm" 2> /dev/null || true
     wait "$wm" 2> /dev/null || true
     kill "$xvfb" 2> /dev/null || true

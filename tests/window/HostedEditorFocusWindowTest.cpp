@@ -70,6 +70,45 @@ protected:
 
     float slam() { return testenv::getReal (driver.processor(), ParameterIds::slam); }
 
+    // Double-clicks the knob until its value field opens. On a busy machine
+    // the toolkit can read the second click as a long press: it dates the
+    // clicks by the server's clock but the mouse moves it makes up by its own,
+    // and the manager's grab of each click delays them further. The clicks
+    // are sent again then: the field, not the click timing, is on trial.
+    [[nodiscard]] bool openValueField (InteractiveSlider& knob)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const auto releasesBefore = releases.count;
+            driver.window().moveTo (knob, knob.getLocalBounds().getCentre());
+            for (int i = 0; i < 2; ++i)
+            {
+                zelmoXButton (1, 1);
+                zelmoXButton (1, 0);
+            }
+            if (! driver.waitUntil ([this, releasesBefore]
+                    { return releases.count >= releasesBefore + 2; }))
+                return false;
+            driver.window().settle();
+            if (knob.getInlineEditLabel() != nullptr)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct ReleaseCounter : public juce::MouseListener
+    {
+        ReleaseCounter() { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+        ~ReleaseCounter() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+        void mouseUp (const juce::MouseEvent&) override { ++count; }
+        int count = 0;
+    };
+
+    ReleaseCounter releases;
+
+protected:
+
     void selectAll()
     {
         driver.window().holdKey ("Control_L", true);
@@ -81,10 +120,7 @@ protected:
 TEST_F (HostedEditorFocusTest, AKnobsValueFieldTakesTheTypedValue)
 {
     ASSERT_NE (slam(), 50.0f);
-    driver.doubleClick (editor().slamKnob);
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return editor().slamKnob.getInlineEditLabel() != nullptr; }))
-        << "the double click never opened the value field";
+    ASSERT_TRUE (openValueField (editor().slamKnob)) << "double clicks never opened the value field";
 
     driver.type ("50");
     driver.key ("Return");
