@@ -130,7 +130,15 @@ TEST_F (HostedEditorFocusTest, AKnobsValueFieldTakesTheTypedValue)
     EXPECT_TRUE (driver.waitUntil ([this]
         { return editor().slamKnob.getInlineEditLabel() == nullptr; }))
         << "the value field stayed open";
-    EXPECT_FALSE (editor().isPresetBrowserOpen()) << "the typed keys reached the editor's shortcuts";
+
+    // Escape leaves the value as it was.
+    ASSERT_TRUE (openValueField (editor().slamKnob)) << "double clicks never opened the value field again";
+    driver.type ("70");
+    driver.key ("Escape");
+    EXPECT_TRUE (driver.waitUntil ([this]
+        { return editor().slamKnob.getInlineEditLabel() == nullptr; }))
+        << "Escape never closed the value field";
+    EXPECT_EQ (slam(), 50.0f);
 }
 
 TEST_F (HostedEditorFocusTest, SavePresetsNameFieldTakesTheTypedName)

@@ -191,6 +191,7 @@ TEST_F (PresetCommandsTest, AFactoryPresetIsNeverDeleted)
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (activeKey(), "Factory/Default");
 }
+
 // A command of the browser closes the browser before its dialog opens: the
 // dialog never shows over the open browser, even for a moment. The browser's
 // own close after the action would hide such a moment at the end.
