@@ -28,11 +28,6 @@ public:
     // True when the focused component is a text field or lies inside one.
     static bool textFieldHasFocus();
 
-    // Gives the keyboard focus back to what a click inside the editor
-    // focused, when the window's regained focus has just handed it to what
-    // held it before the click; true when it did.
-    bool giveBackFocusTakenFromClick();
-
 private:
     juce::Component::SafePointer<juce::Component> safeEditor;
     juce::Component::SafePointer<juce::Component> lastFocusedInside;
@@ -44,6 +39,11 @@ private:
     void mouseUp (const juce::MouseEvent& event) override { noteClickFocus (event); }
     void mouseDoubleClick (const juce::MouseEvent& event) override { noteClickFocus (event); }
     void noteClickFocus (const juce::MouseEvent& event);
+
+    // Gives the keyboard focus back to what a click inside the editor
+    // focused, when the window's regained focus has just handed it to what
+    // held it before the click; true when it did.
+    bool giveBackFocusTakenFromClick();
 
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;
