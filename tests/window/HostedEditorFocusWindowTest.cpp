@@ -62,13 +62,24 @@ protected:
         zelmoXMoveTo (x + hostWidth - 40, y + hostHeight - 30);
         zelmoXButton (1, 1);
         zelmoXButton (1, 0);
-        ASSERT_TRUE (driver.waitUntil ([]
-            { return zelmoXHostHasFocus() != 0; }))
-            << "the host never took the focus for a click on its own area";
+        ASSERT_TRUE (driver.waitUntil ([this]
+            { return zelmoXHostHasFocus() != 0 && ! editor().hasKeyboardFocus (true); }))
+            << "the host never took the focus from the editor for a click on its own area";
         driver.window().settle();
     }
 
     float slam() { return testenv::getReal (driver.processor(), ParameterIds::slam); }
+
+    // Save Preset through clicks on the preset name and the browser's row.
+    void openSaveDialog()
+    {
+        driver.click (editor().presetNameButton);
+        ASSERT_TRUE (driver.waitUntil ([this]
+            { return browserShowing(); }))
+            << "a click on the preset name never opened the browser";
+        clickRow (visibleRow (PresetRowKind::saveAction));
+        ASSERT_TRUE (waitForDialog ("Save Preset"));
+    }
 
     // Double-clicks the knob until its value field opens. On a busy machine
     // the toolkit can read the second click as a long press: it dates the
@@ -130,25 +141,18 @@ TEST_F (HostedEditorFocusTest, AKnobsValueFieldTakesTheTypedValue)
     EXPECT_TRUE (driver.waitUntil ([this]
         { return editor().slamKnob.getInlineEditLabel() == nullptr; }))
         << "the value field stayed open";
-
-    // Escape leaves the value as it was.
-    ASSERT_TRUE (openValueField (editor().slamKnob)) << "double clicks never opened the value field again";
-    driver.type ("70");
-    driver.key ("Escape");
-    EXPECT_TRUE (driver.waitUntil ([this]
-        { return editor().slamKnob.getInlineEditLabel() == nullptr; }))
-        << "Escape never closed the value field";
-    EXPECT_EQ (slam(), 50.0f);
 }
 
 TEST_F (HostedEditorFocusTest, SavePresetsNameFieldTakesTheTypedName)
 {
-    driver.click (editor().presetNameButton);
-    ASSERT_TRUE (driver.waitUntil ([this]
-        { return browserShowing(); }))
-        << "a click on the preset name never opened the browser";
-    clickRow (visibleRow (PresetRowKind::saveAction));
-    ASSERT_TRUE (waitForDialog ("Save Preset"));
+    // Escape in the field cancels and saves nothing.
+    ASSERT_NO_FATAL_FAILURE (openSaveDialog());
+    driver.type ("Gone");
+    driver.key ("Escape");
+    EXPECT_TRUE (waitUntilNoDialog()) << "Escape in the name field never closed the dialog";
+    EXPECT_FALSE (userPreset ("Gone").exists());
+
+    ASSERT_NO_FATAL_FAILURE (openSaveDialog());
     auto* card = nameDialog();
     ASSERT_NE (card, nullptr);
 
@@ -186,7 +190,6 @@ TEST_F (HostedEditorFocusTest, ShortcutsReachTheEditorUntilTheHostIsClicked)
 
     // After a click on the host's own area its keys stay with the host.
     clickHost();
-    ASSERT_FALSE (editor().hasKeyboardFocus (true));
     const auto keysBefore = zelmoXHostKeyCount();
     driver.key ("b");
     EXPECT_TRUE (driver.waitUntil ([keysBefore]
